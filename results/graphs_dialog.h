@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QDialog>
+#include <QList>
+#include <QPointF>
+#include <QVector>
+
+class GraphsDialogForm;
+class QwtPlot;
+class QwtPlotCurve;
+class QwtPlotHistogram;
+class QwtPlotMultiBarChart;
+class QColor;
+class QString;
+
+// The results window: five plots of one simulation run.
+class GraphsDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit GraphsDialog(QWidget *parent = nullptr);
+    ~GraphsDialog() override;
+
+    void updateTotalPlot(const QVector<QPointF> &infected, const QVector<QPointF> &uninfected,
+                         const QVector<QPointF> &dead, int population);
+    void updateHospitalPlot(const QVector<QPointF> &occupiedBeds);
+    void updateSituationPlot(const QVector<QPointF> &infectiousness,
+                             const QVector<QPointF> &activity, const QVector<QPointF> &panic);
+    void updateStagePlot(const QList<double> &activeBars, const QList<double> &incubationBars,
+                         const QList<double> &terminalBars, const QList<double> &healthyBars);
+    void updateDailyPlot(const QList<double> &deathsPerDay, const QList<double> &recoveriesPerDay);
+
+    // The form's widgets, for tests and screenshots.
+    const GraphsDialogForm *form() const { return ui; }
+
+private:
+    void setupPlot(QwtPlot *plot, const QColor &tint, const QString &title);
+    void createPlotItems();
+
+    QwtPlotCurve *hospitalCurve = nullptr;
+    QwtPlotCurve *infectiousnessCurve = nullptr;
+    QwtPlotCurve *activityCurve = nullptr;
+    QwtPlotCurve *panicCurve = nullptr;
+    QwtPlotCurve *infectedCurve = nullptr;
+    QwtPlotCurve *uninfectedCurve = nullptr;
+    QwtPlotCurve *deadCurve = nullptr;
+    QwtPlotMultiBarChart *stageChart = nullptr;
+    QwtPlotHistogram *deathsHistogram = nullptr;
+    QwtPlotHistogram *recoveriesHistogram = nullptr;
+    GraphsDialogForm *ui;
+};
