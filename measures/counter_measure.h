@@ -17,7 +17,7 @@ public:
 
     void setName(const QString &name);
     void setChecked(bool state);
-    void setDay(int day);
+    void setDay(int value);
 
     bool enabled() const { return isOn; }
     int startDay() const { return day; }

@@ -1,1 +1,72 @@
-// placeholder until implemented
+#include "measure_catalogue.h"
+
+#include "counter_measure.h"
+
+namespace {
+
+constexpr PresetCell off{false, 0};
+constexpr PresetCell onKeepDay{true, 0};
+constexpr PresetCell on(int day) { return {true, day}; }
+
+// Phase 1 of a preset puts every row into this state; phase 2 corrects the rows whose
+// cell says otherwise.
+constexpr bool firstPassState(Preset preset) { return preset != Preset::NoMeasures; }
+
+constexpr bool catalogueIsConsistent(const std::array<MeasureEntry, kMeasureCount> &table)
+{
+    for (int i = 0; i < kMeasureCount; ++i) {
+        if (table[i].id != i)
+            return false;
+        for (const PresetCell &cell : table[i].presets) {
+            // A day must fit the row's spin box; an off row keeps its day.
+            if (cell.day < 0 || cell.day > 500 || (!cell.on && cell.day != 0))
+                return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+// Preset columns in button order: Меры отсутствуют, Поздние меры, Оптимальные меры, Жёсткие меры.
+constexpr std::array<MeasureEntry, kMeasureCount> kMeasureCatalogue{{
+    {ArrivalQuarantine,   u8"Карантин для приезжающих",            {off, on(20), on(5),     on(5)}},
+    {TemperatureChecks,   u8"Проверки температуры",                {off, off,    on(7),     on(7)}},
+    {BorderClosure,       u8"Закрытие границы",                    {off, on(30), onKeepDay, onKeepDay}},
+    {ConcertCancellation, u8"Отмена концертов",                    {off, off,    on(10),    on(8)}},
+    {SchoolClosure,       u8"Закрытие школ и ВУЗов",               {off, on(45), on(25),    on(15)}},
+    {VenueClosure,        u8"Закрытие кафе-клубов-музеев",         {off, off,    on(30),    on(17)}},
+    {Disinfection,        u8"Повсеместная дезинфекция",            {off, off,    on(35),    on(22)}},
+    {TransportStop,       u8"Остановка транспорта",                {off, off,    off,       on(25)}},
+    {FullQuarantine,      u8"Полный всеобщий (домашний) карантин", {off, on(55), off,       on(30)}},
+    {IntensiveTreatment,  u8"Интенсивное лечение больных",         {off, on(60), on(18),    on(12)}},
+    {EffectiveTreatment,  u8"Открытие успешного лечения",          {off, on(85), on(65),    on(65)}},
+    {BedDoubling,         u8"Удвоение койкомест в больницах",      {off, on(50), on(20),    on(17)}},
+    {SecondBedDoubling,   u8"Ещё удвоение койкомест",              {off, off,    off,       on(30)}},
+    {VirusTesting,        u8"Вирусные тесты",                      {off, on(80), on(45),    on(45)}},
+    {VaccineDevelopment,  u8"Разработка вакцины",                  {off, on(90), on(90),    on(90)}},
+}};
+
+static_assert(catalogueIsConsistent(kMeasureCatalogue),
+              "catalogue rows must follow MeasureId order with days inside 1..500");
+
+void applyPreset(const QList<CounterMeasure *> &rows, Preset preset)
+{
+    Q_ASSERT(rows.size() == kMeasureCount);
+    const int column = static_cast<int>(preset);
+    const bool first = firstPassState(preset);
+
+    for (const MeasureEntry &entry : kMeasureCatalogue)
+        rows.at(entry.id)->setChecked(first);
+
+    for (const MeasureEntry &entry : kMeasureCatalogue) {
+        if (entry.presets[column].on != first)
+            rows.at(entry.id)->setChecked(entry.presets[column].on);
+    }
+
+    for (const MeasureEntry &entry : kMeasureCatalogue) {
+        const PresetCell &cell = entry.presets[column];
+        if (cell.on && cell.day > 0)
+            rows.at(entry.id)->setDay(cell.day);
+    }
+}
