@@ -1,1 +1,262 @@
-// placeholder until implemented
+#include "graphs_dialog.h"
+
+#include "graphs_dialog_form.h"
+
+#include <QBrush>
+#include <QColor>
+#include <QPalette>
+#include <QPen>
+#include <QSize>
+#include <QString>
+
+#include <qwt_column_symbol.h>
+#include <qwt_interval.h>
+#include <qwt_legend.h>
+#include <qwt_plot.h>
+#include <qwt_plot_canvas.h>
+#include <qwt_plot_curve.h>
+#include <qwt_plot_grid.h>
+#include <qwt_plot_histogram.h>
+#include <qwt_plot_layout.h>
+#include <qwt_plot_magnifier.h>
+#include <qwt_plot_multi_barchart.h>
+#include <qwt_plot_panner.h>
+#include <qwt_samples.h>
+#include <qwt_series_data.h>
+#include <qwt_symbol.h>
+#include <qwt_text.h>
+
+#include <algorithm>
+
+namespace {
+
+QwtPlotCurve *makeCurve(const QString &title, const QColor &colour, qreal width)
+{
+    auto *curve = new QwtPlotCurve(title);
+    curve->setRenderHint(QwtPlotItem::RenderAntialiased, true);
+    curve->setPen(QPen(colour, width, Qt::SolidLine));
+    return curve;
+}
+
+// The curve owns the symbol, so every curve needs its own.
+QwtSymbol *makeSymbol(QwtSymbol::Style style, const QColor &brush, const QColor &pen,
+                      qreal penWidth, const QSize &size)
+{
+    return new QwtSymbol(style, QBrush(brush), QPen(pen, penWidth, Qt::SolidLine), size);
+}
+
+QwtColumnSymbol *makeBarSymbol(const char *colourName)
+{
+    auto *symbol = new QwtColumnSymbol(QwtColumnSymbol::Box);
+    symbol->setLineWidth(2);
+    symbol->setFrameStyle(QwtColumnSymbol::Raised);
+    symbol->setPalette(QPalette(QColor(colourName)));
+    return symbol;
+}
+
+QBrush translucent(Qt::GlobalColor colour, int alpha)
+{
+    QColor c(colour);
+    c.setAlpha(alpha);
+    return QBrush(c, Qt::SolidPattern);
+}
+
+// The run never hands over empty series; an empty one still gets a sane axis 0..1.
+double lastX(const QVector<QPointF> &points)
+{
+    return points.isEmpty() ? 0.0 : points.last().x();
+}
+
+} // namespace
+
+GraphsDialog::GraphsDialog(QWidget *parent)
+    : QDialog(parent), ui(new GraphsDialogForm)
+{
+    ui->setupForm(this);
+    setWindowFlags(Qt::Window);
+    createPlotItems();
+}
+
+GraphsDialog::~GraphsDialog()
+{
+    delete ui;
+}
+
+void GraphsDialog::setupPlot(QwtPlot *plot, const QColor &tint, const QString &title)
+{
+    plot->setTitle(title);
+
+    // the tint shows around the canvas: title, scales and legend
+    plot->setAutoFillBackground(true);
+    plot->setPalette(QPalette(tint));
+
+    plot->plotLayout()->setAlignCanvasToScales(true);
+
+    // legend
+    plot->insertLegend(new QwtLegend, QwtPlot::BottomLegend);
+
+    // grid
+    auto *grid = new QwtPlotGrid;
+    grid->setMajorPen(Qt::black, 0, Qt::DotLine);
+    grid->attach(plot);
+
+    // axes
+    plot->setAxisTitle(QwtPlot::xBottom, QStringLiteral("Дни"));
+    plot->setAxisTitle(QwtPlot::yLeft, QStringLiteral("Чел."));
+
+    // canvas
+    auto *canvas = new QwtPlotCanvas;
+    canvas->setLineWidth(1);
+    canvas->setFrameStyle(QFrame::Box | QFrame::Plain);
+    canvas->setBorderRadius(2);
+    canvas->setPalette(QPalette(Qt::white));
+    plot->setCanvas(canvas);
+
+    // panning and zooming, both children of the canvas
+    new QwtPlotPanner(canvas);
+    new QwtPlotMagnifier(canvas);
+}
+
+void GraphsDialog::createPlotItems()
+{
+    setupPlot(ui->totalPlot, palette().color(QPalette::Button),
+              QStringLiteral("Течение эпидемии"));
+    setupPlot(ui->illPlot, QColor(165, 193, 228), QStringLiteral("Динамика заболевания"));
+    setupPlot(ui->diePlot, QColor(219, 162, 152), QStringLiteral("Смертность / выздоровление"));
+    setupPlot(ui->sitPlot, QColor(167, 225, 150), QStringLiteral("Обстановка"));
+    setupPlot(ui->hospitalPlot, QColor(154, 225, 225), QStringLiteral("Больницы"));
+
+    ui->sitPlot->setAxisTitle(QwtPlot::yLeft, QStringLiteral("у.е."));
+
+    ui->illPlot->setMinimumSize(100, 200);
+    ui->diePlot->setMinimumSize(100, 200);
+    ui->sitPlot->setMinimumSize(100, 200);
+    ui->hospitalPlot->setMinimumSize(100, 200);
+    ui->totalPlot->setMinimumSize(100, 250);
+
+    // Items are attached after each plot's grid; the attach order is the legend order.
+
+    // disease stages, stacked in bar order from the baseline up
+    stageChart = new QwtPlotMultiBarChart(QString());
+    stageChart->setLayoutPolicy(QwtPlotAbstractBarChart::AutoAdjustSamples);
+    stageChart->setSpacing(1);
+    stageChart->setStyle(QwtPlotMultiBarChart::Stacked);
+    const char *const barColours[] = {"Blue", "Red", "Black", "Green"};
+    for (int bar = 0; bar < 4; ++bar)
+        stageChart->setSymbol(bar, makeBarSymbol(barColours[bar]));
+    stageChart->setBarTitles({QwtText(QStringLiteral("Инкубационный период")),
+                              QwtText(QStringLiteral("Активно болеющие")),
+                              QwtText(QStringLiteral("Терминальная стадия")),
+                              QwtText(QStringLiteral("Здоровые"))});
+    stageChart->setLegendIconSize(QSize(10, 14));
+    stageChart->attach(ui->illPlot);
+
+    // hospital load
+    hospitalCurve = makeCurve(QStringLiteral("Занято койкомест"), Qt::blue, 4);
+    hospitalCurve->setSymbol(makeSymbol(QwtSymbol::Ellipse, Qt::yellow, Qt::red, 1, QSize(4, 4)));
+    hospitalCurve->attach(ui->hospitalPlot);
+
+    // deaths and recoveries share their intervals; recoveries are drawn on top
+    deathsHistogram = new QwtPlotHistogram(QStringLiteral("Погибло за день"));
+    deathsHistogram->setStyle(QwtPlotHistogram::Columns);
+    deathsHistogram->setBrush(translucent(Qt::darkMagenta, 180));
+    deathsHistogram->attach(ui->diePlot);
+
+    recoveriesHistogram = new QwtPlotHistogram(QStringLiteral("Выздоровело за день"));
+    recoveriesHistogram->setStyle(QwtPlotHistogram::Columns);
+    recoveriesHistogram->setBrush(translucent(Qt::darkCyan, 120));
+    recoveriesHistogram->attach(ui->diePlot);
+
+    // situation in the city
+    infectiousnessCurve = makeCurve(QStringLiteral("Заразность окружения"), Qt::darkBlue, 2);
+    infectiousnessCurve->attach(ui->sitPlot);
+    panicCurve = makeCurve(QStringLiteral("Паника"), Qt::red, 3);
+    panicCurve->attach(ui->sitPlot);
+    activityCurve = makeCurve(QStringLiteral("Социальная активность"), Qt::cyan, 2);
+    activityCurve->attach(ui->sitPlot);
+
+    // course of the epidemic
+    infectedCurve = makeCurve(QStringLiteral("Заражённые"), Qt::red, 3);
+    infectedCurve->setSymbol(makeSymbol(QwtSymbol::Ellipse, Qt::yellow, Qt::red, 1, QSize(4, 4)));
+    infectedCurve->attach(ui->totalPlot);
+    uninfectedCurve = makeCurve(QStringLiteral("Незаражённые"), Qt::green, 3);
+    uninfectedCurve->setSymbol(makeSymbol(QwtSymbol::Diamond, Qt::red, Qt::cyan, 2, QSize(5, 4)));
+    uninfectedCurve->attach(ui->totalPlot);
+    deadCurve = makeCurve(QStringLiteral("Погибшие"), Qt::black, 2);
+    deadCurve->setSymbol(makeSymbol(QwtSymbol::XCross, Qt::yellow, Qt::black, 2, QSize(4, 4)));
+    deadCurve->attach(ui->totalPlot);
+}
+
+void GraphsDialog::updateTotalPlot(const QVector<QPointF> &infected,
+                                   const QVector<QPointF> &uninfected,
+                                   const QVector<QPointF> &dead, int population)
+{
+    ui->totalPlot->setAxisScale(QwtPlot::xBottom, 0, lastX(infected) + 1, 0);
+    ui->totalPlot->setAxisScale(QwtPlot::yLeft, 0, population, 0);
+    infectedCurve->setSamples(infected);
+    uninfectedCurve->setSamples(uninfected);
+    deadCurve->setSamples(dead);
+    ui->totalPlot->replot();
+}
+
+void GraphsDialog::updateHospitalPlot(const QVector<QPointF> &occupiedBeds)
+{
+    ui->hospitalPlot->setAxisScale(QwtPlot::xBottom, 0, lastX(occupiedBeds) + 1, 0);
+    hospitalCurve->setSamples(occupiedBeds);
+    ui->hospitalPlot->replot();
+}
+
+void GraphsDialog::updateSituationPlot(const QVector<QPointF> &infectiousness,
+                                       const QVector<QPointF> &activity,
+                                       const QVector<QPointF> &panic)
+{
+    ui->sitPlot->setAxisScale(QwtPlot::xBottom, 0, lastX(infectiousness) + 1, 0);
+    ui->sitPlot->setAxisScale(QwtPlot::yLeft, 0, 3, 0);
+    infectiousnessCurve->setSamples(infectiousness);
+    activityCurve->setSamples(activity);
+    panicCurve->setSamples(panic);
+    ui->sitPlot->replot();
+}
+
+void GraphsDialog::updateStagePlot(const QList<double> &activeBars,
+                                   const QList<double> &incubationBars,
+                                   const QList<double> &terminalBars,
+                                   const QList<double> &healthyBars)
+{
+    // The lists always come equally long; should they not, the shortest one decides.
+    const int n = std::min({healthyBars.size(), activeBars.size(), incubationBars.size(),
+                            terminalBars.size()});
+
+    QVector<QVector<double>> samples;
+    samples.reserve(n);
+    for (int i = 0; i < n; ++i)
+        samples.append({incubationBars[i], activeBars[i], terminalBars[i], healthyBars[i]});
+
+    ui->illPlot->setAxisScale(QwtPlot::xBottom, 0, n + 1, 0);
+    stageChart->setSamples(samples);
+    ui->illPlot->replot();
+}
+
+void GraphsDialog::updateDailyPlot(const QList<double> &deathsPerDay,
+                                   const QList<double> &recoveriesPerDay)
+{
+    // As with the stages: unequal lists are cut to the shorter one, and no
+    // entries at all still give a usable axis 0..1.
+    const int n = std::min(deathsPerDay.size(), recoveriesPerDay.size());
+
+    // one entry per iteration of the run, which spans two units of the time axis
+    QVector<QwtIntervalSample> deaths;
+    QVector<QwtIntervalSample> recoveries;
+    deaths.reserve(n);
+    recoveries.reserve(n);
+    for (int i = 0; i < n; ++i) {
+        const QwtInterval interval(2.0 * i, 2.0 * i + 2.0, QwtInterval::ExcludeMaximum);
+        deaths.append(QwtIntervalSample(deathsPerDay[i], interval));
+        recoveries.append(QwtIntervalSample(recoveriesPerDay[i], interval));
+    }
+
+    ui->diePlot->setAxisScale(QwtPlot::xBottom, 0, n > 0 ? 2.0 * n : 1.0, 0);
+    deathsHistogram->setData(new QwtIntervalSeriesData(deaths));
+    recoveriesHistogram->setData(new QwtIntervalSeriesData(recoveries));
+    ui->diePlot->replot();
+}
