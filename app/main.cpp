@@ -1,14 +1,14 @@
+#include "application_style.h"
 #include "main_window.h"
 
 #include <QApplication>
-#include <QStyleFactory>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    if (QStyle *style = QStyleFactory::create(QStringLiteral("fusion")))
-        QApplication::setStyle(style);
+    installApplicationStyle();
 
+    // Declared after the application, so it is destroyed before it.
     MainWindow window;
     window.show();
     return app.exec();
