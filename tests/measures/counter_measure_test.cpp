@@ -1,0 +1,297 @@
+// The measure row: its two states, the day it stores and the widgets it shows.
+#include "counter_measure.h"
+#include "counter_measure_form.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QSpacerItem>
+#include <QSpinBox>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <array>
+
+namespace {
+
+std::array<QWidget *, 4> dayWidgets(const CounterMeasure &row)
+{
+    const CounterMeasureForm *f = row.form();
+    return {f->line, f->label, f->spinBox, f->label_2};
+}
+
+void expectDayWidgetsShown(const CounterMeasure &row, bool shown)
+{
+    for (QWidget *w : dayWidgets(row))
+        EXPECT_EQ(!w->isHidden(), shown) << qPrintable(w->objectName());
+}
+
+// A click on the box's indicator, as the user makes it.
+void clickCheckBox(QCheckBox *box)
+{
+    QStyleOptionButton opt;
+    opt.initFrom(box);
+    const QRect indicator = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &opt, box);
+    QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, indicator.center());
+}
+
+// Clears the spin box the way a user does (select all) and types text.
+void typeIntoSpinBox(QSpinBox *spin, const QString &text)
+{
+    QTest::keyClick(spin, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(spin, text);
+}
+
+// A row on screen with its layout applied, so the geometries are the final ones.
+class ShownRow : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        row.show();
+        settle();
+    }
+
+    void settle()
+    {
+        row.layout()->activate();
+        QCoreApplication::processEvents();
+    }
+
+    QRect contents() const { return row.form()->horizontalLayout->contentsRect(); }
+    QRect spacer() const { return row.form()->horizontalSpacer->geometry(); }
+
+    void expectOnlyCheckBoxAndSpacerTakeSpace()
+    {
+        const QRect box = row.form()->checkBox->geometry();
+        EXPECT_EQ(box.left(), contents().left());
+        EXPECT_GT(spacer().left(), box.right());
+        EXPECT_EQ(spacer().right(), contents().right())
+            << "a hidden day widget still takes room at the right edge";
+        for (QWidget *w : dayWidgets(row))
+            EXPECT_FALSE(w->isVisible()) << qPrintable(w->objectName());
+    }
+
+    CounterMeasure row;
+};
+
+} // namespace
+
+TEST(CounterMeasureRow, NewRowIsOffWithDayOneAndPlaceholderCaption)
+{
+    CounterMeasure row;
+    EXPECT_FALSE(row.enabled());
+    EXPECT_EQ(row.startDay(), 1);
+    EXPECT_FALSE(row.form()->checkBox->isChecked());
+    EXPECT_EQ(row.form()->checkBox->text(), QString::fromUtf8("Имя меры"));
+    EXPECT_EQ(row.form()->spinBox->value(), 1);
+    expectDayWidgetsShown(row, false);
+}
+
+TEST(CounterMeasureRow, SetNameChangesOnlyTheCaption)
+{
+    CounterMeasure row;
+    row.setName(QString::fromUtf8("Вирусные тесты"));
+    EXPECT_EQ(row.form()->checkBox->text(), QString::fromUtf8("Вирусные тесты"));
+    EXPECT_FALSE(row.enabled());
+    EXPECT_EQ(row.startDay(), 1);
+    expectDayWidgetsShown(row, false);
+}
+
+TEST_F(ShownRow, NewRowGivesTheWholeWidthToCheckBoxAndSpacer)
+{
+    expectOnlyCheckBoxAndSpacerTakeSpace();
+}
+
+TEST_F(ShownRow, CheckingShowsTheDayWidgetsRightOfTheSpacerAndUncheckingHidesThem)
+{
+    const CounterMeasureForm *f = row.form();
+    clickCheckBox(f->checkBox);
+    settle();
+
+    ASSERT_TRUE(f->checkBox->isChecked());
+    EXPECT_TRUE(row.enabled());
+    for (QWidget *w : dayWidgets(row))
+        EXPECT_TRUE(w->isVisible()) << qPrintable(w->objectName());
+    EXPECT_LT(spacer().right(), f->line->x());
+    EXPECT_LT(f->line->x(), f->label->x());
+    EXPECT_LT(f->label->x(), f->spinBox->x());
+    EXPECT_LT(f->spinBox->x(), f->label_2->x());
+    EXPECT_LE(f->label_2->geometry().right(), contents().right());
+
+    clickCheckBox(f->checkBox);
+    settle();
+    EXPECT_FALSE(row.enabled());
+    expectOnlyCheckBoxAndSpacerTakeSpace();
+}
+
+// The box is put into a state behind the row's back (signals blocked), so only the
+// explicit step of setChecked can bring the day widgets and enabled in line.
+class SetCheckedWithoutToggle : public ::testing::TestWithParam<bool>
+{
+};
+
+TEST_P(SetCheckedWithoutToggle, AppliesTheStateEvenWhenTheBoxAlreadyShowsIt)
+{
+    const bool state = GetParam();
+    CounterMeasure row;
+    row.setChecked(!state);
+    QCheckBox *box = row.form()->checkBox;
+    box->blockSignals(true);
+    box->setChecked(state);
+    box->blockSignals(false);
+    ASSERT_EQ(row.enabled(), !state);
+
+    QSignalSpy toggled(box, &QCheckBox::toggled);
+    row.setChecked(state);
+
+    EXPECT_EQ(toggled.count(), 0);
+    EXPECT_EQ(box->isChecked(), state);
+    EXPECT_EQ(row.enabled(), state);
+    expectDayWidgetsShown(row, state);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothStates, SetCheckedWithoutToggle, ::testing::Bool(),
+                         [](const auto &info) { return info.param ? "On" : "Off"; });
+
+TEST_F(ShownRow, TheDaySurvivesUncheckingAndShowsAgainOnRecheck)
+{
+    QSpinBox *spin = row.form()->spinBox;
+    row.setChecked(true);
+    row.setDay(40);
+
+    row.setChecked(false);
+    EXPECT_EQ(row.startDay(), 40);
+    EXPECT_EQ(spin->value(), 40);
+    expectDayWidgetsShown(row, false);
+
+    clickCheckBox(row.form()->checkBox);
+    EXPECT_TRUE(row.enabled());
+    EXPECT_TRUE(spin->isVisible());
+    EXPECT_EQ(spin->value(), 40);
+    EXPECT_EQ(row.startDay(), 40);
+
+    clickCheckBox(row.form()->checkBox);
+    EXPECT_FALSE(row.enabled());
+    EXPECT_EQ(row.startDay(), 40);
+
+    row.setChecked(true);
+    EXPECT_TRUE(spin->isVisible());
+    EXPECT_EQ(spin->value(), 40);
+    EXPECT_EQ(row.startDay(), 40);
+}
+
+TEST(CounterMeasureRow, SetDayStoresTheDayEvenWhenTheSpinBoxAlreadyShowsIt)
+{
+    CounterMeasure row;
+    row.setChecked(true);
+    QSpinBox *spin = row.form()->spinBox;
+    spin->blockSignals(true);
+    spin->setValue(40);
+    spin->blockSignals(false);
+    ASSERT_EQ(row.startDay(), 1);
+
+    QSignalSpy changed(spin, QOverload<int>::of(&QSpinBox::valueChanged));
+    row.setDay(40);
+
+    EXPECT_EQ(changed.count(), 0);
+    EXPECT_EQ(row.startDay(), 40);
+}
+
+TEST(CounterMeasureRow, SetDayWorksWhileOffAndLeavesTheRowOff)
+{
+    CounterMeasure row;
+    row.setDay(77);
+    EXPECT_EQ(row.startDay(), 77);
+    EXPECT_EQ(row.form()->spinBox->value(), 77);
+    EXPECT_FALSE(row.enabled());
+    expectDayWidgetsShown(row, false);
+}
+
+TEST_F(ShownRow, EveryKeystrokeInTheSpinBoxUpdatesTheDayAtOnce)
+{
+    row.setChecked(true);
+    QSpinBox *spin = row.form()->spinBox;
+    spin->setFocus();
+
+    typeIntoSpinBox(spin, QStringLiteral("4"));
+    EXPECT_EQ(row.startDay(), 4);
+    QTest::keyClick(spin, Qt::Key_2);
+    EXPECT_EQ(row.startDay(), 42);
+    QTest::keyClick(spin, Qt::Key_Up);
+    EXPECT_EQ(row.startDay(), 43);
+    QTest::keyClick(spin, Qt::Key_Down);
+    QTest::keyClick(spin, Qt::Key_Down);
+    EXPECT_EQ(row.startDay(), 41);
+    QTest::keyClick(spin, Qt::Key_PageUp);
+    EXPECT_EQ(row.startDay(), 51);
+    EXPECT_EQ(spin->value(), 51);
+}
+
+struct TypedCase
+{
+    const char *name;
+    const char *typed;
+    int expected; // the day before typing is 9
+};
+
+class TypingOutOfRange : public ::testing::TestWithParam<TypedCase>
+{
+};
+
+TEST_P(TypingOutOfRange, TheSpinBoxRejectsTheKeyThatLeavesOneToFiveHundred)
+{
+    CounterMeasure row;
+    row.setChecked(true);
+    row.setDay(9);
+    QSpinBox *spin = row.form()->spinBox;
+
+    typeIntoSpinBox(spin, QString::fromLatin1(GetParam().typed));
+    QTest::keyClick(spin, Qt::Key_Return);
+
+    EXPECT_EQ(spin->value(), GetParam().expected);
+    EXPECT_EQ(row.startDay(), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, TypingOutOfRange,
+                         ::testing::Values(TypedCase{"SixHundred", "600", 60},
+                                           TypedCase{"Thousand", "1000", 100},
+                                           TypedCase{"FiveHundredOne", "501", 50},
+                                           TypedCase{"FiveHundred", "500", 500},
+                                           TypedCase{"Zero", "0", 9},
+                                           TypedCase{"Negative", "-5", 5}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+struct StepCase
+{
+    const char *name;
+    int from;
+    Qt::Key key;
+    int expected;
+};
+
+class SteppingAtTheBounds : public ::testing::TestWithParam<StepCase>
+{
+};
+
+TEST_P(SteppingAtTheBounds, StepsStopAtOneAndFiveHundred)
+{
+    CounterMeasure row;
+    row.setChecked(true);
+    row.setDay(GetParam().from);
+
+    QTest::keyClick(row.form()->spinBox, GetParam().key);
+
+    EXPECT_EQ(row.form()->spinBox->value(), GetParam().expected);
+    EXPECT_EQ(row.startDay(), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SteppingAtTheBounds,
+                         ::testing::Values(StepCase{"DownFromOne", 1, Qt::Key_Down, 1},
+                                           StepCase{"UpFromFiveHundred", 500, Qt::Key_Up, 500},
+                                           StepCase{"PageDownFromFive", 5, Qt::Key_PageDown, 1},
+                                           StepCase{"PageUpFrom495", 495, Qt::Key_PageUp, 500}),
+                         [](const auto &info) { return std::string(info.param.name); });
