@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFont>
 #include <QPixmap>
 #include <QPushButton>
 #include <QTabWidget>
@@ -56,6 +57,8 @@ int main(int argc, char *argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     installApplicationStyle();
+    // The headless platform defaults to a 12 pt font; draw with the usual desktop size.
+    QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), 9));
 
     const QDir dir(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("docs"));
     if (!QDir().mkpath(dir.path())) {
