@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <functional>
 #include <ostream>
 #include <random>
+#include <string>
 #include <tuple>
 
 namespace {
@@ -100,6 +102,11 @@ struct MeasureCase
     std::function<void(Snapshot &)> assign;
 };
 
+void PrintTo(const MeasureCase &c, std::ostream *os)
+{
+    *os << "measure " << c.id;
+}
+
 class MeasureSwitches : public ::testing::TestWithParam<MeasureCase>
 {
 };
@@ -175,6 +182,11 @@ struct OrderCase
     std::function<bool(const EpidemicModel &)> holds;
     const char *what;
 };
+
+void PrintTo(const OrderCase &c, std::ostream *os)
+{
+    *os << c.what;
+}
 
 class MeasureOrder : public ::testing::TestWithParam<OrderCase>
 {
