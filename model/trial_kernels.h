@@ -1,0 +1,31 @@
+#pragma once
+
+#include "random_source.h"
+
+#include <cstdint>
+
+// Internal to the model, its tests and benchmarks: the instruction-set paths of
+// RandomSource::countSuccesses. Every path gives the same counts and leaves the
+// source in the same state; ordinary callers always get the fastest one.
+enum class TrialPath : int {
+    PerTrial, // no kernel: n calls of trial, the definition the others are held to
+    Plain,  // portable C++, the only path off x86-64
+    Sse2,   // the x86-64 baseline
+    Avx2,
+    Avx512, // F, BW, DQ and VL
+    Avx512Ifma, // and IFMA, for the fast generator
+};
+
+constexpr TrialPath kAllTrialPaths[] = {TrialPath::Plain, TrialPath::Sse2, TrialPath::Avx2,
+                                        TrialPath::Avx512, TrialPath::Avx512Ifma};
+
+// Whether this build has the path and this CPU can run it.
+bool trialPathAvailable(TrialPath path);
+// The fastest available path.
+TrialPath bestTrialPath();
+const char *trialPathName(TrialPath path);
+
+// countSuccesses on the given path, which must be available.
+std::int64_t countSuccessesOn(RandomSource &source, TrialPath path, std::int64_t n, double p);
+// Makes the source's countSuccesses (and that of its copies) use the given available path.
+void setTrialPath(RandomSource &source, TrialPath path);

@@ -1,0 +1,282 @@
+// countSuccesses against the plain per-trial loop, on every instruction-set path this
+// machine can run: same counts, and the generator left exactly where the loop leaves it.
+
+#include "random_source.h"
+#include "trial_kernels.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <random>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace {
+
+constexpr std::uint64_t kFastSeed = 1700000000;
+constexpr std::uint32_t kEngineSeed = 20200311u;
+constexpr double kTwoToMinus32 = 1.0 / 4294967296.0;
+
+// The loop the kernels must reproduce, written from the draw's definition:
+// fast u = k / 32767.0 of the 15-bit output, exact u = w * 2^-32 of std::mt19937.
+class ReferenceSource
+{
+public:
+    explicit ReferenceSource(bool exact)
+        : exact(exact), fast(false, kFastSeed, kEngineSeed), engine(kEngineSeed)
+    {
+    }
+
+    double uniform()
+    {
+        if (exact)
+            return static_cast<double>(engine()) * kTwoToMinus32;
+        return fast.nextFast() / 32767.0;
+    }
+    bool trial(double p) { return p > uniform(); }
+    std::int64_t countSuccesses(std::int64_t n, double p)
+    {
+        std::int64_t successes = 0;
+        for (std::int64_t i = 0; i < n; ++i)
+            successes += trial(p);
+        return successes;
+    }
+
+    bool exact;
+    RandomSource fast; // drawn from only through nextFast, the raw 15-bit output
+    std::mt19937 engine;
+};
+
+RandomSource sourceOn(bool exact, TrialPath path)
+{
+    RandomSource source(exact, kFastSeed, kEngineSeed);
+    setTrialPath(source, path);
+    return source;
+}
+
+// Where each generator stands, as any later draw sees it: enough draws to cross an
+// MT19937 regeneration.
+void expectSameFuture(RandomSource &source, ReferenceSource &reference)
+{
+    for (int i = 0; i < 1300; ++i)
+        ASSERT_EQ(source.uniform(), reference.uniform()) << "draw " << i << " after the loop";
+}
+
+std::string pathLabel(TrialPath path)
+{
+    std::string name = trialPathName(path);
+    for (char &c : name) {
+        if (c == '-')
+            c = '_';
+    }
+    return name;
+}
+
+const std::vector<TrialPath> kKernelPaths(std::begin(kAllTrialPaths), std::end(kAllTrialPaths));
+
+// Loop lengths around the short-loop cut-off, the kernels' chunks (16, 32 and 128 LCG
+// states, 624 MT words) and one long run.
+const std::vector<std::int64_t> kLengths = {
+    -3, 0, 1, 15, 16, 17, 31, 32, 33, 127, 128, 129, 130, 623, 624, 625, 1247, 1248, 1249, 1000000};
+
+double below(double p) { return std::nextafter(p, -1.0); }
+double above(double p) { return std::nextafter(p, 2.0); }
+
+// Probabilities: certain ones, the tiniest positive values, and the thresholds of both
+// modes with the doubles right next to them.
+const std::vector<double> kProbabilities = {
+    -0.5,
+    0.0,
+    std::numeric_limits<double>::denorm_min(),
+    1e-300,
+    kTwoToMinus32,
+    below(kTwoToMinus32),
+    above(kTwoToMinus32),
+    1.0 / 32767.0,
+    below(1.0 / 32767.0),
+    above(1.0 / 32767.0),
+    0.05,
+    0.3,
+    0.5,
+    below(0.5),
+    above(0.5),
+    12345.0 / 32767.0,
+    below(12345.0 / 32767.0),
+    above(12345.0 / 32767.0),
+    32766.0 / 32767.0,
+    above(32766.0 / 32767.0),
+    below(1.0),
+    1.0,
+    above(1.0),
+    1.5,
+    std::numeric_limits<double>::quiet_NaN(), // fails every trial, like p <= 0
+};
+
+class TrialLoopEquivalence
+    : public testing::TestWithParam<std::tuple<bool, TrialPath, std::int64_t, double>>
+{
+};
+
+TEST_P(TrialLoopEquivalence, countsAndLeavesTheGeneratorAsThePerTrialLoop)
+{
+    const auto [exact, path, n, p] = GetParam();
+    if (!trialPathAvailable(path))
+        GTEST_SKIP() << trialPathName(path) << " is not available on this CPU";
+    RandomSource source = sourceOn(exact, path);
+    ReferenceSource reference(exact);
+    // Start off a block boundary, as the model usually does.
+    for (int i = 0; i < 5; ++i)
+        ASSERT_EQ(source.uniform(), reference.uniform());
+
+    EXPECT_EQ(source.countSuccesses(n, p), reference.countSuccesses(n, p))
+        << "n = " << n << ", p = " << p;
+    expectSameFuture(source, reference);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AllPaths, TrialLoopEquivalence,
+    testing::Combine(testing::Bool(), testing::ValuesIn(kKernelPaths), testing::ValuesIn(kLengths),
+                     testing::ValuesIn(kProbabilities)),
+    [](const testing::TestParamInfo<TrialLoopEquivalence::ParamType> &info) {
+        return std::string(std::get<0>(info.param) ? "exact_" : "fast_")
+            + pathLabel(std::get<1>(info.param)) + "_n" + std::to_string(info.index);
+    });
+
+// Probabilities equal to draws that do occur in the stream, and their neighbours: an
+// integer threshold off by one changes the count of exactly these draws.
+class ThresholdAtDrawnValues : public testing::TestWithParam<std::tuple<bool, TrialPath>>
+{
+};
+
+TEST_P(ThresholdAtDrawnValues, countsTheDrawEqualToPAsAFailure)
+{
+    const auto [exact, path] = GetParam();
+    if (!trialPathAvailable(path))
+        GTEST_SKIP() << trialPathName(path) << " is not available on this CPU";
+    constexpr std::int64_t n = 5000;
+    ReferenceSource preview(exact);
+    std::vector<double> drawn;
+    for (std::int64_t i = 0; i < n; ++i)
+        drawn.push_back(preview.uniform());
+
+    for (std::size_t pick : {std::size_t{0}, std::size_t{17}, std::size_t{700}, std::size_t{4999}}) {
+        for (double p : {below(drawn[pick]), drawn[pick], above(drawn[pick])}) {
+            RandomSource source = sourceOn(exact, path);
+            ReferenceSource reference(exact);
+            EXPECT_EQ(source.countSuccesses(n, p), reference.countSuccesses(n, p))
+                << "p = " << p << " next to draw " << pick;
+            expectSameFuture(source, reference);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(AllPaths, ThresholdAtDrawnValues,
+                         testing::Combine(testing::Bool(), testing::ValuesIn(kKernelPaths)),
+                         [](const testing::TestParamInfo<ThresholdAtDrawnValues::ParamType> &info) {
+                             return std::string(std::get<0>(info.param) ? "exact_" : "fast_")
+                                 + pathLabel(std::get<1>(info.param));
+                         });
+
+// Long scripts of uniform, trial and countSuccesses of every length, as the model mixes
+// them, so the loops start and end anywhere inside the generator's blocks.
+class InterleavedDraws : public testing::TestWithParam<std::tuple<bool, TrialPath>>
+{
+};
+
+TEST_P(InterleavedDraws, keepOneStreamAcrossUniformTrialAndLoops)
+{
+    const auto [exact, path] = GetParam();
+    if (!trialPathAvailable(path))
+        GTEST_SKIP() << trialPathName(path) << " is not available on this CPU";
+    RandomSource source = sourceOn(exact, path);
+    ReferenceSource reference(exact);
+    std::mt19937 script(7);
+    const double probabilities[] = {0.0, 0.01, 0.05, 0.3, 0.5, 1.0, 1.5, 12345.0 / 32767.0};
+
+    for (int op = 0; op < 2000; ++op) {
+        const unsigned kind = script() % 4;
+        const double p = probabilities[script() % std::size(probabilities)];
+        if (kind == 0) {
+            ASSERT_EQ(source.uniform(), reference.uniform()) << "operation " << op;
+        } else if (kind == 1) {
+            ASSERT_EQ(source.trial(p), reference.trial(p)) << "operation " << op;
+        } else {
+            // Lengths spread over 0 .. ~4000 on a log scale.
+            const auto n = static_cast<std::int64_t>(std::exp2((script() % 1200) / 100.0)) - 1;
+            ASSERT_EQ(source.countSuccesses(n, p), reference.countSuccesses(n, p))
+                << "operation " << op << ": n = " << n << ", p = " << p;
+        }
+    }
+    expectSameFuture(source, reference);
+}
+
+INSTANTIATE_TEST_SUITE_P(AllPaths, InterleavedDraws,
+                         testing::Combine(testing::Bool(), testing::ValuesIn(kKernelPaths)),
+                         [](const testing::TestParamInfo<InterleavedDraws::ParamType> &info) {
+                             return std::string(std::get<0>(info.param) ? "exact_" : "fast_")
+                                 + pathLabel(std::get<1>(info.param));
+                         });
+
+TEST(TrialPaths, ordinarySourcesUseTheFastestPathTheCpuOffers)
+{
+    EXPECT_TRUE(trialPathAvailable(bestTrialPath()));
+    EXPECT_TRUE(trialPathAvailable(TrialPath::Plain));
+    for (TrialPath path : kAllTrialPaths) {
+        if (trialPathAvailable(path)) {
+            EXPECT_GE(static_cast<int>(bestTrialPath()), static_cast<int>(path))
+                << trialPathName(path) << " is available but not chosen";
+        }
+    }
+    // The default path gives the reference's counts too.
+    for (bool exact : {false, true}) {
+        RandomSource source(exact, kFastSeed, kEngineSeed);
+        ReferenceSource reference(exact);
+        EXPECT_EQ(source.countSuccesses(100000, 0.05), reference.countSuccesses(100000, 0.05));
+        expectSameFuture(source, reference);
+    }
+}
+
+// The engine's own type must stay std::mt19937 to the outside.
+TEST(Mt19937Engine, drawsTheStandardSequenceForAnySeed)
+{
+    for (std::uint32_t seed : {Mt19937::default_seed, 0u, 1u, 0xFFFFFFFFu, kEngineSeed}) {
+        Mt19937 engine(seed);
+        std::mt19937 standard(seed);
+        for (int i = 0; i < 3000; ++i)
+            ASSERT_EQ(engine(), standard()) << "seed " << seed << ", draw " << i;
+    }
+    Mt19937 defaulted;
+    std::mt19937 standardDefault;
+    std::mt19937 standardTenThousand;
+    standardTenThousand.discard(9999);
+    EXPECT_EQ(defaulted(), standardDefault());
+    Mt19937 tenThousand;
+    tenThousand.discard(9999);
+    // The standard's check value: the 10000th output of a default-seeded mt19937.
+    EXPECT_EQ(tenThousand(), 4123659995u);
+    EXPECT_EQ(standardTenThousand(), 4123659995u);
+}
+
+TEST(Mt19937Engine, discardAndEqualityFollowTheDraws)
+{
+    for (unsigned long long skip : {0ull, 1ull, 623ull, 624ull, 625ull, 5000ull}) {
+        Mt19937 skipped(kEngineSeed);
+        Mt19937 drawn(kEngineSeed);
+        skipped.discard(skip);
+        for (unsigned long long i = 0; i < skip; ++i)
+            drawn();
+        EXPECT_TRUE(skipped == drawn) << "after " << skip;
+        EXPECT_EQ(skipped(), drawn()) << "after " << skip;
+    }
+    Mt19937 a(1);
+    Mt19937 b(1);
+    b();
+    EXPECT_TRUE(a != b);
+    a();
+    EXPECT_TRUE(a == b);
+}
+
+} // namespace
