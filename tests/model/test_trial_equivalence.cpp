@@ -2,6 +2,7 @@
 // machine can run: same counts, and the generator left exactly where the loop leaves it.
 
 #include "random_source.h"
+#include "simulation.h"
 #include "trial_kernels.h"
 
 #include <gtest/gtest.h>
@@ -108,6 +109,9 @@ const std::vector<double> kProbabilities = {
     above(12345.0 / 32767.0),
     32766.0 / 32767.0,
     above(32766.0 / 32767.0),
+    // Here p * 32767 rounds down onto 32703 although p > 32703 / 32767.0: ceil alone is
+    // one short.
+    above(32703.0 / 32767.0),
     below(1.0),
     1.0,
     above(1.0),
@@ -238,6 +242,45 @@ TEST(TrialPaths, ordinarySourcesUseTheFastestPathTheCpuOffers)
         expectSameFuture(source, reference);
     }
 }
+
+// Whole runs: the kernels' loops are the model's, so a seeded run on the fastest path
+// must reproduce the per-trial run exactly, series by series.
+class SeededRunOnKernels : public testing::TestWithParam<bool>
+{
+};
+
+TEST_P(SeededRunOnKernels, givesTheSameSeriesAsThePerTrialLoop)
+{
+    const bool exact = GetParam();
+    SimulationInputs inputs;
+    inputs.peopleCount = 500000;
+    inputs.days = 60;
+    inputs.exact = exact;
+    inputs.measures[TemperatureChecks] = {true, 11};
+    inputs.measures[VirusTesting] = {true, 20};
+    inputs.measures[EffectiveTreatment] = {true, 30};
+    const ResultSeries plain = runSimulation(inputs, sourceOn(exact, TrialPath::PerTrial));
+    const ResultSeries fast = runSimulation(inputs, sourceOn(exact, bestTrialPath()));
+
+    ASSERT_GT(plain.infected.back().y(), 1000.0) << "the run should reach many people";
+    EXPECT_EQ(fast.occupiedBeds, plain.occupiedBeds);
+    EXPECT_EQ(fast.uninfected, plain.uninfected);
+    EXPECT_EQ(fast.terminalBars, plain.terminalBars);
+    EXPECT_EQ(fast.activeBars, plain.activeBars);
+    EXPECT_EQ(fast.incubationBars, plain.incubationBars);
+    EXPECT_EQ(fast.healthyBars, plain.healthyBars);
+    EXPECT_EQ(fast.activity, plain.activity);
+    EXPECT_EQ(fast.infectiousness, plain.infectiousness);
+    EXPECT_EQ(fast.dead, plain.dead);
+    EXPECT_EQ(fast.infected, plain.infected);
+    EXPECT_EQ(fast.deathsPerDay, plain.deathsPerDay);
+    EXPECT_EQ(fast.recoveriesPerDay, plain.recoveriesPerDay);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothModes, SeededRunOnKernels, testing::Bool(),
+                         [](const testing::TestParamInfo<bool> &info) {
+                             return std::string(info.param ? "exact" : "fast");
+                         });
 
 // The engine's own type must stay std::mt19937 to the outside.
 TEST(Mt19937Engine, drawsTheStandardSequenceForAnySeed)
