@@ -240,7 +240,7 @@ std::int64_t RandomSource::countSuccesses(std::int64_t n, double p)
 
 void setTrialPath(RandomSource &source, TrialPath path)
 {
-    source.trialPath = path;
+    source.trialPath = trialPathAvailable(path) ? path : bestTrialPath();
 }
 
 std::int64_t countSuccessesOn(RandomSource &source, TrialPath path, std::int64_t n, double p)

@@ -8,11 +8,11 @@
 // RandomSource::countSuccesses. Every path gives the same counts and leaves the
 // source in the same state; ordinary callers always get the fastest one.
 enum class TrialPath : int {
-    PerTrial, // no kernel: n calls of trial, the definition the others are held to
-    Plain,  // portable C++, the only path off x86-64
-    Sse2,   // the x86-64 baseline
+    PerTrial,   // no kernel: n calls of trial, the definition the others are held to
+    Plain,      // portable C++, the only path off x86-64
+    Sse2,       // the x86-64 baseline
     Avx2,
-    Avx512, // F, BW, DQ and VL
+    Avx512,     // F, BW, DQ and VL
     Avx512Ifma, // and IFMA, for the fast generator
 };
 
@@ -27,5 +27,6 @@ const char *trialPathName(TrialPath path);
 
 // countSuccesses on the given path, which must be available.
 std::int64_t countSuccessesOn(RandomSource &source, TrialPath path, std::int64_t n, double p);
-// Makes the source's countSuccesses (and that of its copies) use the given available path.
+// Makes the source's countSuccesses (and that of its copies) use the given path; one
+// this CPU cannot run leaves the fastest.
 void setTrialPath(RandomSource &source, TrialPath path);

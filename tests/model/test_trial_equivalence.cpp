@@ -282,7 +282,7 @@ INSTANTIATE_TEST_SUITE_P(BothModes, SeededRunOnKernels, testing::Bool(),
                              return std::string(info.param ? "exact" : "fast");
                          });
 
-// The engine's own type must stay std::mt19937 to the outside.
+// The engine draws, seeds and skips exactly as std::mt19937 does.
 TEST(Mt19937Engine, drawsTheStandardSequenceForAnySeed)
 {
     for (std::uint32_t seed : {Mt19937::default_seed, 0u, 1u, 0xFFFFFFFFu, kEngineSeed}) {
