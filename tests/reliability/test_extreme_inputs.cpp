@@ -14,12 +14,9 @@
 
 namespace {
 
-#ifdef MIRELTA_SANITIZED_BUILD
-// Every access is checked there; the density, not the head count, makes these cases extreme.
-constexpr int kLargestCity = 1000000;
-#else
+// The largest city the form allows, in the sanitizer build as well: overflow shows only at full
+// size, and the fast trial loop keeps even the densest 500-day runs to seconds there.
 constexpr int kLargestCity = 25000000;
-#endif
 
 SimulationInputs everyMinimum()
 {
@@ -81,11 +78,14 @@ SimulationInputs noBedsBothDoublings()
     return in;
 }
 
-// A dense city whose hospitals, doubled twice, fill to their 4000000 beds and keep them.
+// The most beds the form allows, doubled twice, for a dense city of which they can hold half.
+constexpr int kLargestCapacity = std::min(1000000, kLargestCity / 8);
+
+// A dense city whose hospitals, doubled twice, fill to every bed and keep them.
 SimulationInputs fullestHospitals()
 {
     SimulationInputs in = denseCity();
-    in.hospitalCapacity = 1000000;
+    in.hospitalCapacity = kLargestCapacity;
     in.detection = 100;
     in.lethalityCured = 0;
     in.cureHospProbability = 0;
@@ -127,7 +127,7 @@ std::string terminalCasesWithoutBeds(const ResultSeries &r)
 
 std::string everyBedTaken(const ResultSeries &r)
 {
-    const double beds = std::min(4000000.0, 0.0 + kLargestCity);
+    const double beds = 4.0 * kLargestCapacity;
     if (largest(r.occupiedBeds) < beds * 0.999)
         return "beds peaked at " + std::to_string(largest(r.occupiedBeds)) + " of " +
                std::to_string(beds);
