@@ -7,6 +7,7 @@
 #include "main_window_form.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QPushButton>
 #include <QSpinBox>
@@ -15,16 +16,21 @@
 
 #include <qwt_plot.h>
 #include <qwt_plot_curve.h>
+#include <qwt_plot_histogram.h>
+#include <qwt_plot_multi_barchart.h>
 #include <qwt_scale_div.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <ostream>
 #include <string>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -340,6 +346,112 @@ INSTANTIATE_TEST_SUITE_P(BothBounds, RunAfterAbuse, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool> &info) {
                              return std::string(info.param ? "PastEveryMaximum"
                                                            : "PastEveryMinimum");
+                         });
+
+// The form at its extremes, run and painted through the window: every plotted value comes
+// out finite and within the city, and every plot paints.
+struct FormState
+{
+    const char *name;
+    std::vector<std::pair<const char *, int>> values; // object name, value
+    bool exact;
+    bool hardMeasures;
+};
+
+void PrintTo(const FormState &s, std::ostream *os)
+{
+    *os << s.name;
+}
+
+std::vector<std::pair<const char *, int>> everyBound(bool maximum)
+{
+    std::vector<std::pair<const char *, int>> values;
+    for (const Field &f : kFields)
+        values.emplace_back(f.objectName, maximum ? f.maximum : f.minimum);
+    return values;
+}
+
+const FormState kExtremeForms[] = {
+    {"EveryMinimum", everyBound(false), false, false},
+    {"EveryMaximumHardMeasures", everyBound(true), false, true},
+    {"DenseCity500Days", {{"spinBox_peopleCount", 25000000}, {"spinBox_square", 1},
+                          {"daysSpinBox", 500}}, false, false},
+    {"DenseCityNoBedsExact", {{"spinBox_peopleCount", 25000000}, {"spinBox_square", 1},
+                              {"spinBox_hospitalCapacity", 0}, {"daysSpinBox", 100}}, true, false},
+};
+
+class ExtremeForm : public ::testing::TestWithParam<FormState>
+{
+};
+
+TEST_P(ExtremeForm, RunPaintsFiniteValuesWithinTheCity)
+{
+    const FormState &state = GetParam();
+    MainWindow window;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    for (const auto &[name, value] : state.values) {
+        auto *box = window.findChild<QSpinBox *>(QString::fromLatin1(name));
+        ASSERT_NE(box, nullptr) << name;
+        box->setValue(value);
+    }
+    window.form()->checkBox_moreMath->setChecked(state.exact);
+    if (state.hardMeasures)
+        window.on_pushButton_hardMeasures_pressed();
+
+    QTest::mousePress(window.form()->pushButton, Qt::LeftButton);
+    QTest::mouseRelease(window.form()->pushButton, Qt::LeftButton);
+    ASSERT_TRUE(window.results()->isVisible());
+
+    const GraphsDialogForm &f = *window.results()->form();
+    const double days = window.form()->daysSpinBox->value();
+    // The population plus every arrival the run could have let in.
+    const double city = window.form()->spinBox_peopleCount->value() +
+                        window.form()->spinBox_illIncoming->value() * 2.0 * (days + 1);
+    // Activity and panic stay within 0..1; infectiousness within twice the density.
+    const double situationBound =
+        std::max(1.0, 2.0 * city / window.form()->spinBox_square->value());
+
+    for (QwtPlot *plot : {f.totalPlot, f.hospitalPlot, f.sitPlot}) {
+        for (QwtPlotItem *item : plot->itemList(QwtPlotItem::Rtti_PlotCurve)) {
+            const auto *curve = static_cast<QwtPlotCurve *>(item);
+            const std::string title = curve->title().text().toStdString();
+            const double bound = plot == f.sitPlot ? situationBound : city;
+            ASSERT_GT(curve->dataSize(), 0u) << title;
+            for (std::size_t i = 0; i < curve->dataSize(); ++i) {
+                const QPointF p = curve->sample(int(i));
+                ASSERT_TRUE(std::isfinite(p.x()) && p.x() > 0 && p.x() <= days + 1) << title << i;
+                ASSERT_TRUE(std::isfinite(p.y()) && p.y() >= 0 && p.y() <= bound)
+                    << title << " sample " << i << ": " << p.y() << " (bound " << bound << ")";
+            }
+        }
+    }
+    for (QwtPlotItem *item : f.diePlot->itemList(QwtPlotItem::Rtti_PlotHistogram)) {
+        const auto *histogram = static_cast<QwtPlotHistogram *>(item);
+        for (std::size_t i = 0; i < histogram->dataSize(); ++i) {
+            const double v = histogram->sample(int(i)).value;
+            // Recoveries repeat: one person may recover in each of the iteration's two steps.
+            ASSERT_TRUE(std::isfinite(v) && v >= 0 && v <= 2 * city) << i << ": " << v;
+        }
+    }
+    for (QwtPlotItem *item : f.illPlot->itemList(QwtPlotItem::Rtti_PlotMultiBarChart)) {
+        const auto *chart = static_cast<QwtPlotMultiBarChart *>(item);
+        for (std::size_t i = 0; i < chart->dataSize(); ++i) {
+            double stacked = 0;
+            for (const double v : chart->sample(int(i)).set) {
+                ASSERT_TRUE(std::isfinite(v) && v >= 0) << i << ": " << v;
+                stacked += v;
+            }
+            ASSERT_LE(stacked, city) << "stage column " << i;
+        }
+    }
+    for (QwtPlot *plot : {f.totalPlot, f.illPlot, f.diePlot, f.hospitalPlot, f.sitPlot})
+        EXPECT_FALSE(plot->grab().isNull()) << plot->objectName().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Bounds, ExtremeForm, ::testing::ValuesIn(kExtremeForms),
+                         [](const ::testing::TestParamInfo<FormState> &info) {
+                             return std::string(info.param.name);
                          });
 
 } // namespace
