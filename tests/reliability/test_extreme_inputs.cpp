@@ -94,6 +94,19 @@ SimulationInputs fullestHospitals()
     return in;
 }
 
+// The heaviest run the form allows: nobody dies and the whole city stays infected, half of
+// it recovering and falling ill again every step, so that recoveries pass 2^31.
+SimulationInputs everyoneIllForever()
+{
+    SimulationInputs in = denseCity();
+    in.hospitalCapacity = 0;
+    in.lethalityCured = in.lethalityUncured = 0;
+    in.cureNonHospProbability = 50;
+    in.detection = 50;
+    in.contPass = 50;
+    return in;
+}
+
 // What the case must reach, so that it cannot pass by never getting to its extreme.
 using Reached = std::function<std::string(const ResultSeries &)>;
 
@@ -134,6 +147,16 @@ std::string everyBedTaken(const ResultSeries &r)
     return {};
 }
 
+std::string recoveriesPast2To31(const ResultSeries &r)
+{
+    double total = 0;
+    for (const double v : r.recoveriesPerDay)
+        total += v;
+    if (total <= 2147483647.0)
+        return "only " + std::to_string(total) + " recoveries";
+    return {};
+}
+
 struct ExtremeCase
 {
     std::string name;
@@ -150,6 +173,7 @@ std::vector<ExtremeCase> extremeCases()
         SimulationInputs inputs;
         Reached reached;
         int longRun;
+        bool exactLongRun = true; // the long run in exact mode too, where it stays affordable
     };
     const Base bases[] = {
         {"EveryMinimum", everyMinimum(), nothingRequired, 500},
@@ -162,11 +186,14 @@ std::vector<ExtremeCase> extremeCases()
         {"DenseCityEveryMeasure", everyMeasureFromDay1(denseCity()), nothingRequired, 500},
         {"NoBedsBothDoublings", noBedsBothDoublings(), terminalCasesWithoutBeds, 500},
         {"FullestHospitals", fullestHospitals(), everyBedTaken, 60},
+        {"EveryoneIllForever", everyoneIllForever(), recoveriesPast2To31, 500, false},
     };
     std::vector<ExtremeCase> cases;
     for (const Base &b : bases) {
         for (const bool exact : {false, true}) {
             for (const int days : {1, b.longRun}) {
+                if (exact && days > 1 && !b.exactLongRun)
+                    continue;
                 SimulationInputs in = b.inputs;
                 in.days = days;
                 in.exact = exact;
