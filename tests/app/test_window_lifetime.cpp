@@ -24,6 +24,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <string>
 
 #ifdef MIRELTA_SANITIZED_BUILD
 extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
@@ -75,6 +76,31 @@ public:
 private:
     QHash<QObject *, int> destroyed;
 };
+
+// Qt keeps every widget in its own global list, so the leak checker never sees a lost widget
+// as a leak. Whatever the tests of this area built must therefore be gone at their end; only
+// the desktop widgets that the application object owns may remain.
+class NoWidgetOutlivesTheTests : public ::testing::Environment
+{
+public:
+    void TearDown() override
+    {
+        int left = 0;
+        std::string windows;
+        for (QWidget *w : QApplication::allWidgets()) {
+            const QByteArray kind = w->metaObject()->className();
+            if (kind == "QDesktopWidget" || kind == "QDesktopScreenWidget")
+                continue;
+            ++left;
+            if (w->isWindow())
+                windows += " " + std::string(kind.constData());
+        }
+        EXPECT_EQ(left, 0) << "widgets never destroyed, in the windows:" << windows;
+    }
+};
+
+const ::testing::Environment *const kNoWidgetOutlivesTheTests =
+    ::testing::AddGlobalTestEnvironment(new NoWidgetOutlivesTheTests);
 
 TEST(WindowLifetime, ClosingTheMainWindowWithResultsOpenEndsTheLoopAndFreesEveryObjectOnce)
 {
