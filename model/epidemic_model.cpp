@@ -183,10 +183,11 @@ void EpidemicModel::step()
         periodInfectiousness[slot] = h;
 
         // Each success is one contact that infects; nobody is infected twice.
-        const std::int64_t contacts = random.countSuccesses(incubating, pIncubating)
-                                      + random.countSuccesses(active + terminal, pActive);
-        const std::int32_t infected =
-            static_cast<std::int32_t>(std::min<std::int64_t>(contacts, healthy));
+        // Two statements: the incubating draws must come before the active and terminal ones.
+        const std::int64_t fromIncubating = random.countSuccesses(incubating, pIncubating);
+        const std::int64_t fromActive = random.countSuccesses(active + terminal, pActive);
+        const std::int32_t infected = static_cast<std::int32_t>(
+            std::min<std::int64_t>(fromIncubating + fromActive, healthy));
         incubating += infected;
         healthy -= infected;
     }

@@ -227,8 +227,9 @@ TEST_P(Contagion, InfectsByTrialsOfEveryInfectiousPerson)
             h *= 0.8;
         EXPECT_DOUBLE_EQ(m.periodInfectiousness[period], h);
         // Those infected in the first period spread in the second as incubating cases.
-        const std::int64_t n = replay.countSuccesses(I, 0.3 * h * contagion)
-                               + replay.countSuccesses(400, 0.5 * h * contagion);
+        const std::int64_t fromIncubating = replay.countSuccesses(I, 0.3 * h * contagion);
+        const std::int64_t fromActive = replay.countSuccesses(400, 0.5 * h * contagion);
+        const std::int64_t n = fromIncubating + fromActive;
         I += n;
         S -= n;
     }
@@ -659,7 +660,9 @@ TEST(StepOrder, EveryLoopDrawsInTurnWithItsOwnProbability)
     for (int period = 0; period < 2; ++period) {
         double h = r.uniform() * static_cast<double>(S + I + A + T) / 300000;
         h *= 1.2;
-        n = std::min(S, r.countSuccesses(I, 0.19 * h) + r.countSuccesses(A + T, 0.23 * h));
+        const std::int64_t fromIncubating = r.countSuccesses(I, 0.19 * h);
+        const std::int64_t fromActive = r.countSuccesses(A + T, 0.23 * h);
+        n = std::min(S, fromIncubating + fromActive);
         I += n, S -= n;
     }
     H += T, T = std::max<std::int64_t>(0, H - cap), H = std::min(H, cap);
