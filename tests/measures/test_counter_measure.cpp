@@ -1,4 +1,4 @@
-// The measure row: its two states, the day it stores and the widgets it shows.
+// The measure row: its fixed form, its two states, the day it stores and the widgets it shows.
 #include "counter_measure.h"
 #include "counter_measure_form.h"
 
@@ -295,3 +295,115 @@ INSTANTIATE_TEST_SUITE_P(Table, SteppingAtTheBounds,
                                            StepCase{"PageDownFromFive", 5, Qt::Key_PageDown, 1},
                                            StepCase{"PageUpFrom495", 495, Qt::Key_PageUp, 500}),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------
+// The row's fixed form, read back from a live row.
+
+TEST(RowForm, FrameIsANamedSunkenPanelOf400x55AtLeast55High)
+{
+    CounterMeasure row;
+    EXPECT_EQ(row.objectName(), QStringLiteral("CounterMeasure"));
+    EXPECT_EQ(row.size(), QSize(400, 55));
+    EXPECT_EQ(row.minimumSize(), QSize(0, 55));
+    EXPECT_EQ(row.frameShape(), QFrame::Panel);
+    EXPECT_EQ(row.frameShadow(), QFrame::Sunken);
+
+    auto *layout = qobject_cast<QHBoxLayout *>(row.layout());
+    ASSERT_NE(layout, nullptr) << "the row is not laid out by a horizontal box";
+    EXPECT_EQ(layout, row.form()->horizontalLayout);
+    EXPECT_EQ(layout->objectName(), QStringLiteral("horizontalLayout"));
+    EXPECT_EQ(layout->count(), 6);
+}
+
+namespace {
+
+struct RowItemCase
+{
+    int position;
+    const char *objectName; // the spacer has none
+    const char *className;  // exact class; "QSpacerItem" for the spacer
+    const char *text;       // nullptr: the item shows no text of its own
+    void (*checkSettings)(QLayoutItem *item);
+};
+
+void PrintTo(const RowItemCase &c, std::ostream *os)
+{
+    *os << c.position << ' ' << c.className;
+}
+
+const RowItemCase kRowItems[] = {
+    {0, "checkBox", "QCheckBox", "Имя меры",
+     [](QLayoutItem *item) {
+         const QSizePolicy policy = item->widget()->sizePolicy();
+         EXPECT_EQ(policy.horizontalPolicy(), QSizePolicy::Minimum);
+         EXPECT_EQ(policy.verticalPolicy(), QSizePolicy::Fixed);
+         EXPECT_EQ(policy.horizontalStretch(), 2);
+         EXPECT_EQ(policy.verticalStretch(), 0);
+         EXPECT_EQ(policy.hasHeightForWidth(), QCheckBox().sizePolicy().hasHeightForWidth());
+     }},
+    {1, "", "QSpacerItem", nullptr,
+     [](QLayoutItem *item) {
+         EXPECT_EQ(item->sizeHint(), QSize(40, 20));
+         const QSizePolicy policy = item->spacerItem()->sizePolicy();
+         EXPECT_EQ(policy.horizontalPolicy(), QSizePolicy::Expanding);
+         EXPECT_EQ(policy.verticalPolicy(), QSizePolicy::Minimum);
+     }},
+    {2, "line", "QFrame", nullptr,
+     [](QLayoutItem *item) {
+         auto *line = static_cast<QFrame *>(item->widget());
+         EXPECT_EQ(line->frameShape(), QFrame::VLine);
+         EXPECT_EQ(line->frameShadow(), QFrame::Sunken);
+     }},
+    {3, "label", "QLabel", "Срок от начала эпидемии:", [](QLayoutItem *) {}},
+    {4, "spinBox", "QSpinBox", nullptr,
+     [](QLayoutItem *item) {
+         auto *spin = static_cast<QSpinBox *>(item->widget());
+         EXPECT_EQ(spin->minimum(), 1);
+         EXPECT_EQ(spin->maximum(), 500);
+         EXPECT_EQ(spin->singleStep(), 1);
+     }},
+    {5, "label_2", "QLabel", "дн.", [](QLayoutItem *) {}},
+};
+
+} // namespace
+
+class RowItemTest : public ::testing::TestWithParam<RowItemCase>
+{
+protected:
+    CounterMeasure row;
+    const CounterMeasureForm &form = *row.form();
+};
+
+TEST_P(RowItemTest, StandsAtItsPlaceWithItsNameTextStretchAndSettings)
+{
+    const RowItemCase &c = GetParam();
+    QHBoxLayout *layout = form.horizontalLayout;
+    ASSERT_LT(c.position, layout->count());
+    QLayoutItem *item = layout->itemAt(c.position);
+    EXPECT_EQ(layout->stretch(c.position), 0);
+    EXPECT_EQ(item->alignment(), Qt::Alignment());
+
+    // The form keeps its pointers in the order of the row, left to right.
+    const void *const formItems[] = {form.checkBox, form.horizontalSpacer, form.line,
+                                     form.label,    form.spinBox,          form.label_2};
+    if (QWidget *widget = item->widget()) {
+        EXPECT_EQ(widget, formItems[c.position]);
+        EXPECT_STREQ(widget->metaObject()->className(), c.className);
+        EXPECT_EQ(widget->objectName(), QString::fromLatin1(c.objectName));
+        EXPECT_EQ(widget->parentWidget(), &row);
+        if (c.text) {
+            EXPECT_EQ(widget->property("text").toString(), QString::fromUtf8(c.text));
+        }
+    } else {
+        ASSERT_STREQ(c.className, "QSpacerItem") << "a widget is missing at this place";
+        ASSERT_NE(item->spacerItem(), nullptr);
+        EXPECT_EQ(item->spacerItem(), formItems[c.position]);
+    }
+    c.checkSettings(item);
+}
+
+INSTANTIATE_TEST_SUITE_P(SixItems, RowItemTest, ::testing::ValuesIn(kRowItems),
+                         [](const ::testing::TestParamInfo<RowItemCase> &info) {
+                             return info.param.objectName[0] ? std::string(info.param.objectName)
+                                                             : std::string("spacer");
+                         });
