@@ -311,6 +311,25 @@ TEST_F(MainFormTest, AboutTabShowsTheIconTwiceAtMost64Pixels)
     EXPECT_EQ(form.label_2->sizePolicy().horizontalStretch(), 1);
 }
 
+// The About tab's rich texts in full: a slip anywhere in them would pass a search for a phrase.
+const char kAboutHeading[] =
+    R"html(<html><head/><body><p align="center"><span style=" font-size:12pt; font-weight:600;">Среда полуэмпирического моделирования<br/>распространения COVID-19</span></p>)html"
+    R"html(</body></html>)html";
+
+const char kAboutDisclaimer[] =
+    R"html(<html><head/><body><p align="center"><span style=" font-size:12pt; font-weight:600; text-decoration: underline; color:#ff0000;">Внимание, внимание!</span></p>)html"
+    R"html(<hr/>)html"
+    R"html(<p align="center"><span style=" font-weight:600;">Mirelta написан, чтобы показать:</span></p>)html"
+    R"html(<p align="justify"><span style=" font-weight:600;">1)</span> Почему <span style=" text-decoration: underline;">надо</span> противодействовать эпидемии COVID-19?<br/><span style=" font-weight:600;">2) </span><span style=" text-decoration: underline;">Как именно</span> меры противодействия влияют на характер пандемии?<br/><span style=" font-weight:600;">3)</span> Что станет, если этих мер <span style=" text-decoration: underline;">не предпринимать</span>?</p>)html"
+    R"html(<p align="justify">Эта программа <span style=" font-weight:600; text-decoration: underline;">НЕ ДАСТ</span> Вам точной цифры прогноза эпидемии по Вашему городу! <br/>Она наполнена взятыми &quot;с потолка&quot; допущениями и цифрами, и работает ОЧЕНЬ приблизительно!</p>)html"
+    R"html(<p>Соблюдайте правила гигиены и не поддавайтесь паническим настроениям. <br/>Как вы увидите, принимаемые меры <span style=" text-decoration: underline;">неплохо</span> защищают нас от беды. </p>)html"
+    R"html(<p align="center">Вирус будет побеждён.<br/></p>)html"
+    R"html(</body></html>)html";
+
+const char kExactModeToolTip[] =
+    R"html(<html><head/><body><p>В этом режиме вероятность рассчитывается не с использованием генератора псевдослучайных числе, а с использованием более сложного и медленного (зато точного) вихря Мерсенна.</p>)html"
+    R"html(</body></html>)html";
+
 TEST_F(MainFormTest, AboutTabTextsAndTheExactModeBoxStartingOff)
 {
     EXPECT_EQ(form.label_31->text(), QStringLiteral("Версия 1.0"));
@@ -319,8 +338,10 @@ TEST_F(MainFormTest, AboutTabTextsAndTheExactModeBoxStartingOff)
     EXPECT_TRUE(form.label_2->text().contains(
         QStringLiteral("Среда полуэмпирического моделирования<br/>распространения COVID-19")));
     EXPECT_TRUE(Qt::mightBeRichText(form.label_2->text()));
+    EXPECT_EQ(form.label_2->text().toStdString(), kAboutHeading);
     EXPECT_TRUE(form.label_disclaimer->text().startsWith(QStringLiteral("<html>")));
     EXPECT_TRUE(form.label_disclaimer->text().contains(QStringLiteral("Вирус будет побеждён.")));
+    EXPECT_EQ(form.label_disclaimer->text().toStdString(), kAboutDisclaimer);
     EXPECT_TRUE(form.label_disclaimer->wordWrap());
     EXPECT_EQ(form.frame_2->frameShape(), QFrame::StyledPanel);
     EXPECT_EQ(form.frame_2->frameShadow(), QFrame::Sunken);
@@ -329,6 +350,7 @@ TEST_F(MainFormTest, AboutTabTextsAndTheExactModeBoxStartingOff)
     EXPECT_EQ(exact->text(), QStringLiteral("Точный режим (работает медленно!)"));
     EXPECT_FALSE(exact->isChecked());
     EXPECT_TRUE(exact->toolTip().contains(QStringLiteral("вихря Мерсенна")));
+    EXPECT_EQ(exact->toolTip().toStdString(), kExactModeToolTip);
     EXPECT_EQ(form.verticalLayout_4->indexOf(exact), 4);
 }
 
