@@ -176,6 +176,7 @@ void Mt19937::seed(result_type value)
 
 void Mt19937::refill()
 {
+    // Always the fastest kernel, whatever path the source was set to: all refills are equal.
     bestKernels().mtRefill(words);
     index = 0;
 }

@@ -33,11 +33,7 @@ public:
     friend bool operator==(const Mt19937 &a, const Mt19937 &b);
     friend bool operator!=(const Mt19937 &a, const Mt19937 &b) { return !(a == b); }
 
-private:
-    friend class RandomSource;
-    friend std::int64_t countSuccessesOn(RandomSource &source, TrialPath path, std::int64_t n,
-                                         double p);
-
+    // A state word's output; also the scalar count of the trial kernels.
     static result_type temper(result_type y)
     {
         y ^= y >> 11;
@@ -45,6 +41,12 @@ private:
         y ^= (y << 15) & 0xEFC60000u;
         return y ^ (y >> 18);
     }
+
+private:
+    friend class RandomSource;
+    friend std::int64_t countSuccessesOn(RandomSource &source, TrialPath path, std::int64_t n,
+                                         double p);
+
     void refill();
 
     // Past the state, a copy of the first new words of each regeneration: lets a vector

@@ -47,14 +47,6 @@ std::int64_t laneSum32(__m256i counts)
     return sum;
 }
 
-std::uint32_t temperScalar(std::uint32_t y)
-{
-    y ^= y >> 11;
-    y ^= (y << 7) & kMtTemperB;
-    y ^= (y << 15) & kMtTemperC;
-    return y ^ (y >> 18);
-}
-
 __m256i load(const std::uint32_t *p)
 {
     return _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p));
@@ -105,10 +97,7 @@ std::int64_t mtCount(const std::uint32_t *words, int begin, int end, std::uint32
     int i = begin;
     for (; i + kWords <= end; i += kWords)
         counts = _mm256_sub_epi32(counts, below(temper(load(words + i)), flipped));
-    std::int64_t count = laneSum32(counts);
-    for (; i < end; ++i)
-        count += temperScalar(words[i]) < threshold;
-    return count;
+    return laneSum32(counts) + mtCountScalar(words, i, end, threshold);
 }
 
 constexpr int kLanes = 4;

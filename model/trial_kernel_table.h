@@ -42,6 +42,10 @@ struct Kernels
 };
 
 extern const Kernels kPlainKernels;
+// The portable mtCount; also the last few words of the vector ones, which call it rather
+// than include random_source.h for Mt19937::temper (its inline code would be shared).
+std::int64_t mtCountScalar(const std::uint32_t *words, int begin, int end,
+                           std::uint32_t threshold);
 // The portable lcgCount; also the SSE2 path's, since SSE2 has no 64-bit multiply and
 // scalar chains beat its emulation.
 std::int64_t lcgCountScalar(std::uint64_t *state, std::int64_t n, std::uint64_t threshold);

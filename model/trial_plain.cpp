@@ -1,17 +1,10 @@
 // Portable kernels: the only path off x86-64, and the scalar reference for the others.
 
+#include "random_source.h"
 #include "trial_kernel_table.h"
 
 namespace trialkernel {
 namespace {
-
-std::uint32_t temper(std::uint32_t y)
-{
-    y ^= y >> 11;
-    y ^= (y << 7) & kMtTemperB;
-    y ^= (y << 15) & kMtTemperC;
-    return y ^ (y >> 18);
-}
 
 std::uint32_t twist(std::uint32_t current, std::uint32_t next, std::uint32_t far)
 {
@@ -28,21 +21,22 @@ void mtRefill(std::uint32_t *words)
     words[kMtSize - 1] = twist(words[kMtSize - 1], words[0], words[kMtShift - 1]);
 }
 
-std::int64_t mtCount(const std::uint32_t *words, int begin, int end, std::uint32_t threshold)
-{
-    std::int64_t count = 0;
-    for (int i = begin; i < end; ++i)
-        count += temper(words[i]) < threshold;
-    return count;
-}
-
 std::int64_t mtRefillCount(std::uint32_t *words, std::uint32_t threshold)
 {
     mtRefill(words);
-    return mtCount(words, 0, kMtSize, threshold);
+    return mtCountScalar(words, 0, kMtSize, threshold);
 }
 
 } // namespace
+
+std::int64_t mtCountScalar(const std::uint32_t *words, int begin, int end,
+                           std::uint32_t threshold)
+{
+    std::int64_t count = 0;
+    for (int i = begin; i < end; ++i)
+        count += Mt19937::temper(words[i]) < threshold;
+    return count;
+}
 
 // Four interleaved chains, each stepping four states at a time, so the multiplications
 // do not wait on one another. The chains run on the state times 2^12, for which the
@@ -84,6 +78,6 @@ std::int64_t lcgCountScalar(std::uint64_t *state, std::int64_t n, std::uint64_t 
     return count;
 }
 
-const Kernels kPlainKernels = {mtRefill, mtRefillCount, mtCount, lcgCountScalar};
+const Kernels kPlainKernels = {mtRefill, mtRefillCount, mtCountScalar, lcgCountScalar};
 
 } // namespace trialkernel

@@ -41,14 +41,6 @@ std::int64_t laneSum32(__m128i counts)
     return std::int64_t{lanes[0]} + lanes[1] + lanes[2] + lanes[3];
 }
 
-std::uint32_t temperScalar(std::uint32_t y)
-{
-    y ^= y >> 11;
-    y ^= (y << 7) & kMtTemperB;
-    y ^= (y << 15) & kMtTemperC;
-    return y ^ (y >> 18);
-}
-
 template <bool Count>
 std::int64_t refill(std::uint32_t *words, std::uint32_t threshold)
 {
@@ -93,10 +85,7 @@ std::int64_t mtCount(const std::uint32_t *words, int begin, int end, std::uint32
         const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i *>(words + i));
         counts = _mm_sub_epi32(counts, below(temper(w), flipped));
     }
-    std::int64_t count = laneSum32(counts);
-    for (; i < end; ++i)
-        count += temperScalar(words[i]) < threshold;
-    return count;
+    return laneSum32(counts) + mtCountScalar(words, i, end, threshold);
 }
 
 } // namespace
