@@ -79,14 +79,20 @@ INSTANTIATE_TEST_SUITE_P(BothModes, TrialSuccessRate,
 TEST(TrialSuccessRate, FastHalfIsExactlyOneHalf)
 {
     // Half of the 32768 outputs lie below 0.5: the rate is 0.5 exactly, not 16384/32767.
+    // Too close to tell apart by counting, so checked draw by draw.
     RandomSource source = seeded(false);
-    constexpr int kTrials = 4000000;
-    int successes = 0;
-    for (int i = 0; i < kTrials; ++i)
-        successes += source.trial(0.5);
-    const double sigma = std::sqrt(0.25 / kTrials);
-    EXPECT_NEAR(static_cast<double>(successes) / kTrials, 0.5, 6.0 * sigma)
-        << "tolerance: 6 standard deviations over " << kTrials << " trials";
+    RandomSource raw = seeded(false);
+    int lastBelow = 0;
+    int firstAbove = 0;
+    for (int i = 0; i < 2000000; ++i) {
+        const int k = raw.nextFast();
+        ASSERT_EQ(source.trial(0.5), k < 16384) << "draw " << i << ", output " << k;
+        lastBelow += k == 16383;
+        firstAbove += k == 16384;
+    }
+    // About 61 of each expected; the comparison above must have met both sides of the edge.
+    EXPECT_GT(lastBelow, 20);
+    EXPECT_GT(firstAbove, 20);
 }
 
 // ---------------------------------------------------------------------------
