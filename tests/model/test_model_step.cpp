@@ -79,6 +79,20 @@ RandomSource fastSourceBefore(int k)
     }
 }
 
+// An exact source whose next draw is the first engine word from a fixed seed on that
+// `wanted` accepts.
+template <typename Wanted>
+RandomSource exactSourceBefore(Wanted wanted)
+{
+    RandomSource source(true, 4711, 1);
+    Mt19937 probe = source.engine;
+    unsigned long long offset = 0;
+    while (!wanted(probe()))
+        ++offset;
+    source.engine.discard(offset);
+    return source;
+}
+
 // ---------------------------------------------------------------------------
 // Contact periods and their record.
 
@@ -136,6 +150,63 @@ TEST(ContactPeriods, SmallestNonZeroFastActivityIsStillRecordedInItsOwnSlot)
     EXPECT_DOUBLE_EQ(m.periodActivity[0], e1);
     EXPECT_DOUBLE_EQ(m.periodActivity[1], e2);
 }
+
+// Where a first period counts as too quiet to record: exact draws under home quarantine
+// (activity factor 0.1728) reach just either side of 1e-6.
+struct QuietEdgeCase
+{
+    const char *name;
+    double above;     // the first activity lies in (above, atMost]
+    double atMost;
+    bool firstKept;   // recorded in slot 0, the second period in slot 1
+};
+
+void PrintTo(const QuietEdgeCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class QuietEdge : public ::testing::TestWithParam<QuietEdgeCase>
+{
+};
+
+TEST_P(QuietEdge, FirstPeriodAtMostOneMillionthGivesItsSlotToTheSecond)
+{
+    const QuietEdgeCase &c = GetParam();
+    const auto activity = [](std::uint32_t w) {
+        return w * 0x1p-32 * 0.8 * 0.8 * 0.9 * 0.3; // the model's order of factors
+    };
+    EpidemicModel m = quietCity();
+    m.random = exactSourceBefore([&](std::uint32_t w) {
+        return activity(w) > c.above && activity(w) <= c.atMost;
+    });
+    m.applyMeasure(FullQuarantine);
+    RandomSource replay = m.random;
+
+    m.step();
+
+    const double e1 = replay.uniform() * 0.8 * 0.8 * 0.9 * 0.3;
+    const double e2 = replay.uniform() * 0.8 * 0.8 * 0.9 * 0.3;
+    ASSERT_TRUE(e1 > c.above && e1 <= c.atMost) << "the source was not positioned: " << e1;
+    ASSERT_GT(e2, 0.000001) << "this case assumes a recorded second period";
+    if (c.firstKept) {
+        EXPECT_DOUBLE_EQ(m.periodActivity[0], e1);
+        EXPECT_DOUBLE_EQ(m.periodActivity[1], e2);
+        EXPECT_DOUBLE_EQ(m.periodInfectiousness[0], e1);
+        EXPECT_DOUBLE_EQ(m.periodInfectiousness[1], e2);
+    } else {
+        EXPECT_DOUBLE_EQ(m.periodActivity[0], e2);
+        EXPECT_EQ(m.periodActivity[1], 0.0);
+        EXPECT_DOUBLE_EQ(m.periodInfectiousness[0], e2);
+        EXPECT_EQ(m.periodInfectiousness[1], 0.0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ActivityNearOneMillionth, QuietEdge,
+    ::testing::Values(QuietEdgeCase{"JustAtOrBelow", 0.95e-6, 1e-6, false},
+                      QuietEdgeCase{"JustAbove", 1e-6, 1.05e-6, true}),
+    [](const ::testing::TestParamInfo<QuietEdgeCase> &info) { return info.param.name; });
 
 // Each measure's factor on activity and on the infectiousness of the surroundings.
 struct SurroundingsCase
