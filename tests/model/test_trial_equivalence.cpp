@@ -119,6 +119,23 @@ const std::vector<double> kProbabilities = {
     std::numeric_limits<double>::quiet_NaN(), // fails every trial, like p <= 0
 };
 
+// Test name parts: the loop length itself ("nminus3", "n1000000") and the row of p in
+// kProbabilities, whose doubles have no short names (the failure message prints p).
+std::string lengthLabel(std::int64_t n)
+{
+    return n < 0 ? "nminus" + std::to_string(-n) : "n" + std::to_string(n);
+}
+
+std::string probabilityLabel(double p)
+{
+    for (std::size_t row = 0; row < kProbabilities.size(); ++row) {
+        const double q = kProbabilities[row];
+        if (q == p || (std::isnan(q) && std::isnan(p)))
+            return "p" + std::to_string(row);
+    }
+    return "p";
+}
+
 class TrialLoopEquivalence
     : public testing::TestWithParam<std::tuple<bool, TrialPath, std::int64_t, double>>
 {
@@ -146,7 +163,8 @@ INSTANTIATE_TEST_SUITE_P(
                      testing::ValuesIn(kProbabilities)),
     [](const testing::TestParamInfo<TrialLoopEquivalence::ParamType> &info) {
         return std::string(std::get<0>(info.param) ? "exact_" : "fast_")
-            + pathLabel(std::get<1>(info.param)) + "_n" + std::to_string(info.index);
+            + pathLabel(std::get<1>(info.param)) + "_" + lengthLabel(std::get<2>(info.param))
+            + "_" + probabilityLabel(std::get<3>(info.param));
     });
 
 // Probabilities equal to draws that do occur in the stream, and their neighbours: an
