@@ -1,6 +1,7 @@
 // The measure row: its fixed form, its two states, the day it stores and the widgets it shows.
 #include "counter_measure.h"
 #include "counter_measure_form.h"
+#include "recording_translator.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -13,7 +14,9 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <vector>
 
 namespace {
 
@@ -407,3 +410,35 @@ INSTANTIATE_TEST_SUITE_P(SixItems, RowItemTest, ::testing::ValuesIn(kRowItems),
                              return info.param.objectName[0] ? std::string(info.param.objectName)
                                                              : std::string("spacer");
                          });
+
+// ---------------------------------------------------------------------------
+// Translation: the row's own texts are looked up under "CounterMeasure", its name is not.
+
+TEST(RowTranslation, TheFormTextsAreLookedUpUnderCounterMeasureAndTheNameIsNot)
+{
+    RecordingTranslator translator({QStringLiteral("CounterMeasure")});
+    CounterMeasure row;
+    const CounterMeasureForm *f = row.form();
+
+    std::vector<TranslationLookup> seen = translator.ownLookups();
+    std::vector<TranslationLookup> expected = {{"CounterMeasure", "Имя меры"},
+                                               {"CounterMeasure", "Срок от начала эпидемии:"},
+                                               {"CounterMeasure", "дн."}};
+    const auto bySource = [](const TranslationLookup &a, const TranslationLookup &b) {
+        return a.source < b.source;
+    };
+    std::sort(seen.begin(), seen.end(), bySource);
+    std::sort(expected.begin(), expected.end(), bySource);
+    EXPECT_EQ(seen, expected);
+
+    const QString context = QStringLiteral("CounterMeasure");
+    EXPECT_EQ(f->checkBox->text(), RecordingTranslator::marked(context, QStringLiteral("Имя меры")));
+    EXPECT_EQ(f->label->text(),
+              RecordingTranslator::marked(context, QStringLiteral("Срок от начала эпидемии:")));
+    EXPECT_EQ(f->label_2->text(), RecordingTranslator::marked(context, QStringLiteral("дн.")));
+
+    translator.clear();
+    row.setName(QStringLiteral("Вирусные тесты"));
+    EXPECT_EQ(f->checkBox->text(), QStringLiteral("Вирусные тесты"));
+    EXPECT_TRUE(translator.allLookups().empty()) << "the measure's name went through a lookup";
+}

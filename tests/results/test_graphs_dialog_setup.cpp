@@ -2,6 +2,7 @@
 // every plot item, read back from the live widgets.
 
 #include "plot_items.h"
+#include "recording_translator.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -23,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -502,6 +504,21 @@ TEST_F(GraphsDialogSetup, TallWindowSplitsItsHeightTwoToThree)
     EXPECT_NEAR(ratio, 2.0 / 3.0, 0.01) << "large plot " << form().totalPlot->height()
                                          << " px, grid frame " << form().frame->height()
                                          << " px";
+}
+
+// The window title is the dialog form's one text; it is looked up under "GraphsDialog".
+TEST(DialogTranslation, TheTitleIsLookedUpUnderGraphsDialog)
+{
+    RecordingTranslator translator({QStringLiteral("GraphsDialog")});
+    GraphsDialog dialog;
+
+    EXPECT_EQ(dialog.windowTitle(),
+              RecordingTranslator::marked(QStringLiteral("GraphsDialog"),
+                                          QStringLiteral("Результаты моделирования")));
+    const std::vector<TranslationLookup> seen = translator.ownLookups();
+    ASSERT_FALSE(seen.empty());
+    for (const TranslationLookup &lookup : seen)
+        EXPECT_EQ(lookup.context, "GraphsDialog") << "\"" << lookup.source << '"';
 }
 
 } // namespace
