@@ -34,10 +34,14 @@ void sendOverflowTo(std::int32_t &hospitalised, std::int32_t &into, std::int32_t
     }
 }
 
-// A trial loop over a compartment: never more successes than people in it.
-std::int32_t successes(RandomSource &random, std::int32_t count, double p)
+// A trial loop over `from`: its successes move to `to`. Returns how many moved
+// (never more than `from` held).
+std::int32_t transfer(RandomSource &random, std::int32_t &from, std::int32_t &to, double p)
 {
-    return static_cast<std::int32_t>(random.countSuccesses(count, p));
+    const auto moved = static_cast<std::int32_t>(random.countSuccesses(from, p));
+    from -= moved;
+    to += moved;
+    return moved;
 }
 
 } // namespace
@@ -128,25 +132,16 @@ void EpidemicModel::step()
         cureFactor = kIntensiveTreatmentFactor;
     else if (treatmentLevel == 2)
         cureFactor = kEffectiveTreatmentFactor;
-    const std::int32_t cured = successes(random, hospitalised, cureHospProbability * cureFactor);
-    hospitalised -= cured;
-    healthy += cured;
-    recoveries += cured;
+    recoveries += transfer(random, hospitalised, healthy, cureHospProbability * cureFactor);
 
     // 3. Death in hospital, among those still there.
-    const std::int32_t diedInHospital = successes(random, hospitalised, lethalityCured);
-    hospitalised -= diedInHospital;
-    deaths += diedInHospital;
+    transfer(random, hospitalised, deaths, lethalityCured);
 
     // 4. Death in the terminal stage, waiting for a bed.
-    const std::int32_t diedWaiting = successes(random, terminal, lethalityUncured);
-    terminal -= diedWaiting;
-    deaths += diedWaiting;
+    transfer(random, terminal, deaths, lethalityUncured);
 
     // 5. End of incubation.
-    const std::int32_t fellIll = successes(random, incubating, contPass);
-    incubating -= fellIll;
-    active += fellIll;
+    transfer(random, incubating, active, contPass);
 
     // 6. Two contact periods of six hours.
     periodActivity[0] = periodActivity[1] = 0.0;
@@ -201,33 +196,21 @@ void EpidemicModel::step()
     // 8. Detection of active cases; those who find no bed go back to the incubating count.
     const double detectActive =
         (1.0 + kTemperatureCheckBonus * static_cast<int>(temperatureChecks)) * detection;
-    const std::int32_t detected = successes(random, active, detectActive);
-    active -= detected;
-    hospitalised += detected;
+    transfer(random, active, hospitalised, detectActive);
     sendOverflowTo(hospitalised, incubating, cap);
 
     // 9. Virus tests find incubating cases too.
     if (virusTesting) {
-        const std::int32_t tested = successes(random, incubating, detection);
-        incubating -= tested;
-        hospitalised += tested;
+        transfer(random, incubating, hospitalised, detection);
         sendOverflowTo(hospitalised, incubating, cap);
     }
 
     // 10. Worsening to the terminal stage.
-    const std::int32_t worsened = successes(random, active, contPass);
-    active -= worsened;
-    terminal += worsened;
+    transfer(random, active, terminal, contPass);
 
     // 11. Recovery outside hospital, from every stage.
-    const std::int32_t recoveredIncubating = successes(random, incubating, cureNonHospProbability);
-    incubating -= recoveredIncubating;
-    healthy += recoveredIncubating;
-    const std::int32_t recoveredActive = successes(random, active, cureNonHospProbability);
-    active -= recoveredActive;
-    healthy += recoveredActive;
-    const std::int32_t recoveredTerminal = successes(random, terminal, cureNonHospProbability);
-    terminal -= recoveredTerminal;
-    healthy += recoveredTerminal;
-    recoveries += static_cast<std::int64_t>(recoveredIncubating) + recoveredActive + recoveredTerminal;
+    // One statement per loop: the three loops draw in this order.
+    recoveries += transfer(random, incubating, healthy, cureNonHospProbability);
+    recoveries += transfer(random, active, healthy, cureNonHospProbability);
+    recoveries += transfer(random, terminal, healthy, cureNonHospProbability);
 }
