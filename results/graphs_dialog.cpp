@@ -54,12 +54,28 @@ QwtColumnSymbol *makeBarSymbol(const char *colourName)
     return symbol;
 }
 
-QBrush translucent(Qt::GlobalColor colour, int alpha)
+QwtPlotHistogram *makeHistogram(const QString &title, Qt::GlobalColor colour, int alpha)
 {
-    QColor c(colour);
-    c.setAlpha(alpha);
-    return QBrush(c, Qt::SolidPattern);
+    QColor brush(colour);
+    brush.setAlpha(alpha);
+    auto *histogram = new QwtPlotHistogram(title);
+    histogram->setStyle(QwtPlotHistogram::Columns);
+    histogram->setBrush(QBrush(brush, Qt::SolidPattern));
+    return histogram;
 }
+
+// The four disease stages in bar order, stacked from the baseline up.
+struct StageBar
+{
+    const char *title;
+    const char *colourName; // an SVG colour name: "Green" is #008000
+};
+const StageBar kStageBars[] = {
+    {"Инкубационный период", "Blue"},
+    {"Активно болеющие", "Red"},
+    {"Терминальная стадия", "Black"},
+    {"Здоровые", "Green"},
+};
 
 // The run never hands over empty series; an empty one still gets a sane axis 0..1.
 double lastX(const QVector<QPointF> &points)
@@ -136,18 +152,17 @@ void GraphsDialog::createPlotItems()
 
     // Items are attached after each plot's grid; the attach order is the legend order.
 
-    // disease stages, stacked in bar order from the baseline up
+    // disease stages
     stageChart = new QwtPlotMultiBarChart(QString());
     stageChart->setLayoutPolicy(QwtPlotAbstractBarChart::AutoAdjustSamples);
     stageChart->setSpacing(1);
     stageChart->setStyle(QwtPlotMultiBarChart::Stacked);
-    const char *const barColours[] = {"Blue", "Red", "Black", "Green"};
-    for (int bar = 0; bar < 4; ++bar)
-        stageChart->setSymbol(bar, makeBarSymbol(barColours[bar]));
-    stageChart->setBarTitles({QwtText(QStringLiteral("Инкубационный период")),
-                              QwtText(QStringLiteral("Активно болеющие")),
-                              QwtText(QStringLiteral("Терминальная стадия")),
-                              QwtText(QStringLiteral("Здоровые"))});
+    QList<QwtText> barTitles;
+    for (const StageBar &bar : kStageBars) {
+        stageChart->setSymbol(barTitles.size(), makeBarSymbol(bar.colourName));
+        barTitles.append(QwtText(QString::fromUtf8(bar.title)));
+    }
+    stageChart->setBarTitles(barTitles);
     stageChart->setLegendIconSize(QSize(10, 14));
     stageChart->attach(ui->illPlot);
 
@@ -157,14 +172,9 @@ void GraphsDialog::createPlotItems()
     hospitalCurve->attach(ui->hospitalPlot);
 
     // deaths and recoveries share their intervals; recoveries are drawn on top
-    deathsHistogram = new QwtPlotHistogram(QStringLiteral("Погибло за день"));
-    deathsHistogram->setStyle(QwtPlotHistogram::Columns);
-    deathsHistogram->setBrush(translucent(Qt::darkMagenta, 180));
+    deathsHistogram = makeHistogram(QStringLiteral("Погибло за день"), Qt::darkMagenta, 180);
     deathsHistogram->attach(ui->diePlot);
-
-    recoveriesHistogram = new QwtPlotHistogram(QStringLiteral("Выздоровело за день"));
-    recoveriesHistogram->setStyle(QwtPlotHistogram::Columns);
-    recoveriesHistogram->setBrush(translucent(Qt::darkCyan, 120));
+    recoveriesHistogram = makeHistogram(QStringLiteral("Выздоровело за день"), Qt::darkCyan, 120);
     recoveriesHistogram->attach(ui->diePlot);
 
     // situation in the city
