@@ -1,13 +1,12 @@
 #include "main_window.h"
 
 #include "counter_measure.h"
+#include "form_reader.h"
 #include "graphs_dialog.h"
 #include "main_window_form.h"
 #include "measure_catalogue.h"
 #include "simulation.h"
 
-#include <QCheckBox>
-#include <QSpinBox>
 #include <QVBoxLayout>
 
 MainWindow::MainWindow(QWidget *parent)
@@ -37,35 +36,7 @@ void MainWindow::createMeasureRows()
 void MainWindow::on_pushButton_pressed()
 {
     graphsDialog->show();
-
-    SimulationInputs in;
-    in.peopleCount = ui->spinBox_peopleCount->value();
-    in.square = ui->spinBox_square->value();
-    in.hospitalCapacity = ui->spinBox_hospitalCapacity->value();
-    in.panicLimit = ui->spinBox_panicLimit->value();
-    in.panicGrow = ui->spinBox_panicGrow->value();
-    in.illIncoming = ui->spinBox_illIncoming->value();
-    in.contPass = ui->spinBox_contPass->value();
-    in.contAct = ui->spinBox_contAct->value();
-    in.lethalityCured = ui->spinBox_lethalityCured->value();
-    in.lethalityUncured = ui->spinBox_lethalityUncured->value();
-    in.cureHospProbability = ui->spinBox_cureHospProbability->value();
-    in.cureNonHospProbability = ui->spinBox_cureNonHospProbability->value();
-    in.detection = ui->spinBox_detection->value();
-    in.days = ui->daysSpinBox->value();
-    in.exact = ui->checkBox_moreMath->isChecked();
-    for (int i = 0; i < kMeasureCount; ++i)
-        in.measures[i] = {measures[i]->enabled(), measures[i]->startDay()};
-
-    const ResultSeries series = runSimulation(in);
-
-    graphsDialog->updateHospitalPlot(series.occupiedBeds);
-    graphsDialog->updateStagePlot(series.activeBars, series.incubationBars, series.terminalBars,
-                                  series.healthyBars);
-    graphsDialog->updateDailyPlot(series.deathsPerDay, series.recoveriesPerDay);
-    graphsDialog->updateSituationPlot(series.infectiousness, series.activity, series.panic);
-    graphsDialog->updateTotalPlot(series.infected, series.uninfected, series.dead,
-                                  series.population);
+    graphsDialog->updatePlots(runSimulation(readSimulationInputs(*ui, measures)));
 }
 
 void MainWindow::on_pushButton_noMeasures_pressed()

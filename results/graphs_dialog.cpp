@@ -1,6 +1,7 @@
 #include "graphs_dialog.h"
 
 #include "graphs_dialog_form.h"
+#include "simulation.h"
 
 #include <QBrush>
 #include <QColor>
@@ -27,6 +28,7 @@
 #include <qwt_text.h>
 
 #include <algorithm>
+#include <initializer_list>
 
 namespace {
 
@@ -81,6 +83,17 @@ const StageBar kStageBars[] = {
 double lastX(const QVector<QPointF> &points)
 {
     return points.isEmpty() ? 0.0 : points.last().x();
+}
+
+// Top of the course-of-the-epidemic axis: the population, unless a curve rises above it
+// (arrivals can outgrow a small city); never a zero-width axis.
+double totalAxisTop(int population, std::initializer_list<const QVector<QPointF> *> curves)
+{
+    double top = population;
+    for (const QVector<QPointF> *points : curves)
+        for (const QPointF &p : *points)
+            top = std::max(top, p.y());
+    return top > 0 ? top : 1.0;
 }
 
 } // namespace
@@ -197,12 +210,23 @@ void GraphsDialog::createPlotItems()
     deadCurve->attach(ui->totalPlot);
 }
 
+void GraphsDialog::updatePlots(const ResultSeries &series)
+{
+    updateHospitalPlot(series.occupiedBeds);
+    updateStagePlot(series.activeBars, series.incubationBars, series.terminalBars,
+                    series.healthyBars);
+    updateDailyPlot(series.deathsPerDay, series.recoveriesPerDay);
+    updateSituationPlot(series.infectiousness, series.activity, series.panic);
+    updateTotalPlot(series.infected, series.uninfected, series.dead, series.population);
+}
+
 void GraphsDialog::updateTotalPlot(const QVector<QPointF> &infected,
                                    const QVector<QPointF> &uninfected,
                                    const QVector<QPointF> &dead, int population)
 {
     ui->totalPlot->setAxisScale(QwtPlot::xBottom, 0, lastX(infected) + 1, 0);
-    ui->totalPlot->setAxisScale(QwtPlot::yLeft, 0, population, 0);
+    ui->totalPlot->setAxisScale(QwtPlot::yLeft, 0,
+                                totalAxisTop(population, {&infected, &uninfected, &dead}), 0);
     infectedCurve->setSamples(infected);
     uninfectedCurve->setSamples(uninfected);
     deadCurve->setSamples(dead);

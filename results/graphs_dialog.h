@@ -5,6 +5,7 @@
 #include <QPointF>
 #include <QVector>
 
+struct ResultSeries;
 class GraphsDialogForm;
 class QwtPlot;
 class QwtPlotCurve;
@@ -21,6 +22,9 @@ class GraphsDialog : public QDialog
 public:
     explicit GraphsDialog(QWidget *parent = nullptr);
     ~GraphsDialog() override;
+
+    // Hands one run's series to the five update operations below.
+    void updatePlots(const ResultSeries &series);
 
     void updateTotalPlot(const QVector<QPointF> &infected, const QVector<QPointF> &uninfected,
                          const QVector<QPointF> &dead, int population);

@@ -331,9 +331,18 @@ TEST_P(RunAfterAbuse, RunReceivesTheClampedValues)
     const int people = upward ? 25000000 : 0;
     const int days = upward ? 500 : 1;
     EXPECT_EQ(window.form()->spinBox_peopleCount->value(), people);
-    EXPECT_EQ(plots.totalPlot->axisScaleDiv(QwtPlot::yLeft).upperBound(), people);
     const auto curves = plots.totalPlot->itemList(QwtPlotItem::Rtti_PlotCurve);
     ASSERT_FALSE(curves.isEmpty());
+    // The axis spans the population, or what the curves reach above it; never 0..0.
+    double plotted = 0;
+    for (const QwtPlotItem *item : curves) {
+        const auto *curve = static_cast<const QwtPlotCurve *>(item);
+        for (std::size_t i = 0; i < curve->dataSize(); ++i)
+            plotted = std::max(plotted, curve->sample(int(i)).y());
+    }
+    const double axisTop = std::max<double>(people, plotted);
+    EXPECT_EQ(plots.totalPlot->axisScaleDiv(QwtPlot::yLeft).upperBound(),
+              axisTop > 0 ? axisTop : 1.0);
     const auto *infected = static_cast<QwtPlotCurve *>(curves.first());
     EXPECT_EQ(infected->dataSize(), std::size_t(2 * ((days + 1) / 2)));
     for (std::size_t i = 0; i < infected->dataSize(); ++i) {
