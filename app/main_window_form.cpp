@@ -16,6 +16,7 @@
 #include <QSizePolicy>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTextDocumentFragment>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -29,6 +30,26 @@ constexpr int kUnlimited = QWIDGETSIZE_MAX;
 QString text(const char *source)
 {
     return QCoreApplication::translate("MainWindow", source);
+}
+
+// What a screen reader should say for a rich-text tooltip: its words, without the markup,
+// on one line.
+QString plainText(const QString &richText)
+{
+    QString plain = QTextDocumentFragment::fromHtml(richText).toPlainText();
+    plain.replace(QChar::LineSeparator, QLatin1Char(' '));
+    plain.replace(QChar::ParagraphSeparator, QLatin1Char(' '));
+    plain.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return plain.simplified();
+}
+
+// A spin box's description: the unit it counts in, then its tooltip's words.
+QString inputDescription(const QString &unit, const QString &toolTip)
+{
+    QString units = text(QT_TRANSLATE_NOOP("MainWindow", "Единицы: %1")).arg(unit);
+    if (!units.endsWith(QLatin1Char('.')))
+        units += QLatin1Char('.');
+    return toolTip.isEmpty() ? units : units + QLatin1Char(' ') + plainText(toolTip);
 }
 
 void setPolicy(QWidget *widget, QSizePolicy::Policy horizontal, QSizePolicy::Policy vertical,
@@ -243,6 +264,10 @@ void buildInputGrid(MainWindowForm &form, QGroupBox *groupBox, QGridLayout *grid
         }
         grid->addWidget(widget, cell.row, cell.column, 1, 1);
     }
+    // The name label is the spin box's buddy, so assistive technology names the input by
+    // it. No label has a mnemonic: nothing changes on screen or for the keyboard.
+    for (const InputRow &row : rows)
+        (form.*row.name.member)->setBuddy(form.*row.spinBox.member);
 }
 
 template <std::size_t RowCount>
@@ -252,12 +277,16 @@ void retranslateInputs(MainWindowForm &form, const InputRow (&rows)[RowCount])
         QLabel *name = form.*row.name.member;
         QSpinBox *spinBox = form.*row.spinBox.member;
         // The tooltip sits on both halves of the row, so hovering either shows it.
+        const QString toolTip = row.toolTip ? text(row.toolTip) : QString();
         if (row.toolTip) {
-            name->setToolTip(text(row.toolTip));
-            spinBox->setToolTip(text(row.toolTip));
+            name->setToolTip(toolTip);
+            spinBox->setToolTip(toolTip);
+            // Assistive technology reads a tooltip as the description, markup and all.
+            name->setAccessibleDescription(plainText(toolTip));
         }
         name->setText(text(row.nameText));
         (form.*row.unit.member)->setText(text(row.unitText));
+        spinBox->setAccessibleDescription(inputDescription(text(row.unitText), toolTip));
     }
 }
 
@@ -434,6 +463,7 @@ void MainWindowForm::setupForm(QMainWindow *MainWindow)
     daysSpinBox->setSingleStep(20);
     daysSpinBox->setValue(100);
     horizontalLayout->addWidget(daysSpinBox);
+    label_15->setBuddy(daysSpinBox);
     label_18 = new QLabel(frame);
     label_18->setObjectName(QStringLiteral("label_18"));
     setPolicy(label_18, QSizePolicy::Preferred, QSizePolicy::Preferred, 0);
@@ -490,10 +520,12 @@ void MainWindowForm::retranslateForm(QMainWindow *MainWindow)
     label_32->setText(text("Разработчик: команда Mirelta (mirelta@example.org)"));
     checkBox_moreMath->setToolTip(text(
         R"html(<html><head/><body><p>В этом режиме вероятность рассчитывается не с использованием генератора псевдослучайных числе, а с использованием более сложного и медленного (зато точного) вихря Мерсенна.</p></body></html>)html"));
+    checkBox_moreMath->setAccessibleDescription(plainText(checkBox_moreMath->toolTip()));
     checkBox_moreMath->setText(text("Точный режим (работает медленно!)"));
     tabWidget->setTabText(tabWidget->indexOf(tab_3), text("О программе"));
 
     label_15->setText(text("Моделировать на:"));
     label_18->setText(text("дней"));
+    daysSpinBox->setAccessibleDescription(inputDescription(label_18->text(), QString()));
     pushButton->setText(text("Моделировать"));
 }

@@ -6,10 +6,28 @@
 #include <QLabel>
 #include <QSpinBox>
 
+namespace {
+
+// Fifteen day boxes share one label, so each is named after its measure for assistive
+// technology: "<measure>: срок от начала эпидемии, дн.", in the row's own words.
+void nameDayBox(const CounterMeasureForm &ui)
+{
+    QString what = ui.label->text();
+    if (what.endsWith(QLatin1Char(':')))
+        what.chop(1);
+    if (!what.isEmpty())
+        what[0] = what[0].toLower();
+    ui.spinBox->setAccessibleName(QStringLiteral("%1: %2, %3")
+                                      .arg(ui.checkBox->text(), what, ui.label_2->text()));
+}
+
+} // namespace
+
 CounterMeasure::CounterMeasure(QWidget *parent)
     : QFrame(parent), ui(new CounterMeasureForm)
 {
     ui->setupForm(this);
+    nameDayBox(*ui);
     // The box starts unchecked, which emits nothing: hide the day widgets by hand.
     on_checkBox_toggled(false);
     day = 1;
@@ -23,6 +41,7 @@ CounterMeasure::~CounterMeasure()
 void CounterMeasure::setName(const QString &name)
 {
     ui->checkBox->setText(name);
+    nameDayBox(*ui);
 }
 
 void CounterMeasure::setChecked(bool state)

@@ -24,6 +24,9 @@ void appendStep(ResultSeries &series, const EpidemicModel &model, double x, doub
     series.dead.append(QPointF(x, model.deaths));
     series.infected.append(
         QPointF(x, model.incubating + model.active + model.terminal + model.hospitalised));
+    if (series.bedsFullAt < 0 && model.hospitalised >= model.capacity() &&
+        model.hospitalised + model.terminal > 0)
+        series.bedsFullAt = x;
 }
 
 void reserveSeries(ResultSeries &series, int days)

@@ -29,6 +29,9 @@ struct ResultSeries
     QList<double> deathsPerDay;
     QList<double> recoveriesPerDay;
     int population = 0;
+    // x of the first step after which every bed was taken while someone was ill enough to
+    // need one (terminal or in hospital); -1 when the beds never ran out.
+    double bedsFullAt = -1;
 };
 
 // One countermeasure as the user set it: on or off, and from which day.

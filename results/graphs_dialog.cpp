@@ -5,6 +5,7 @@
 
 #include <QBrush>
 #include <QColor>
+#include <QLocale>
 #include <QPalette>
 #include <QPen>
 #include <QSize>
@@ -13,6 +14,7 @@
 #include <qwt_column_symbol.h>
 #include <qwt_interval.h>
 #include <qwt_legend.h>
+#include <qwt_legend_label.h>
 #include <qwt_plot.h>
 #include <qwt_plot_canvas.h>
 #include <qwt_plot_curve.h>
@@ -22,12 +24,16 @@
 #include <qwt_plot_magnifier.h>
 #include <qwt_plot_multi_barchart.h>
 #include <qwt_plot_panner.h>
+#include <qwt_scale_widget.h>
 #include <qwt_samples.h>
 #include <qwt_series_data.h>
 #include <qwt_symbol.h>
 #include <qwt_text.h>
+#include <qwt_text_label.h>
 
 #include <algorithm>
+#include <cmath>
+#include <numeric>
 #include <initializer_list>
 
 namespace {
@@ -85,6 +91,128 @@ double lastX(const QVector<QPointF> &points)
     return points.isEmpty() ? 0.0 : points.last().x();
 }
 
+// ------------------------------------------------------------ accessible descriptions
+
+// What a plot tells a screen reader until the first run has filled it.
+const char kNoRunYet[] = "Моделирование ещё не проводилось.";
+const char kNoData[] = "Нет данных.";
+
+QString count(double value)
+{
+    return QString::number(qRound64(value));
+}
+
+// Fractions in Russian notation, "0,45", as a Russian screen reader reads them.
+QString fraction(double value)
+{
+    QLocale russian(QLocale::Russian, QLocale::Russia);
+    russian.setNumberOptions(QLocale::OmitGroupSeparator);
+    return russian.toString(value, 'f', 2);
+}
+
+// The day a point of the run's time axis falls on: x 0.5 and 1 are day 1.
+QString dayOf(double x)
+{
+    return QString::number(static_cast<qint64>(std::ceil(x)));
+}
+
+// The first point with the largest y; the points must not be empty.
+QPointF peakOf(const QVector<QPointF> &points)
+{
+    return *std::max_element(points.begin(), points.end(),
+                             [](const QPointF &a, const QPointF &b) { return a.y() < b.y(); });
+}
+
+double peakOf(const QList<double> &values)
+{
+    return values.isEmpty() ? 0.0 : *std::max_element(values.begin(), values.end());
+}
+
+double sumOf(const QList<double> &values)
+{
+    return std::accumulate(values.begin(), values.end(), 0.0);
+}
+
+QString describeTotal(const QVector<QPointF> &infected, const QVector<QPointF> &uninfected,
+                      const QVector<QPointF> &dead)
+{
+    if (infected.isEmpty() || uninfected.isEmpty() || dead.isEmpty())
+        return QString::fromUtf8(kNoData);
+    const QPointF peak = peakOf(infected);
+    return QStringLiteral("Пик заражённых: %1 чел., день %2. Незаражённых в конце: %3 чел. "
+                          "Погибших в конце: %4 чел.")
+        .arg(count(peak.y()), dayOf(peak.x()), count(uninfected.last().y()),
+             count(dead.last().y()));
+}
+
+QString describeHospital(const QVector<QPointF> &occupiedBeds, double bedsFullAt)
+{
+    if (occupiedBeds.isEmpty())
+        return QString::fromUtf8(kNoData);
+    const QPointF peak = peakOf(occupiedBeds);
+    const QString most =
+        QStringLiteral("Наибольшая занятость: %1 койкомест, день %2.")
+            .arg(count(peak.y()), dayOf(peak.x()));
+    return most + QLatin1Char(' ') +
+        (bedsFullAt >= 0 ? QStringLiteral("Места закончились на день %1.").arg(dayOf(bedsFullAt))
+                         : QStringLiteral("Мест хватило."));
+}
+
+QString describeStages(const QList<double> &activeBars, const QList<double> &incubationBars,
+                       const QList<double> &terminalBars, const QList<double> &healthyBars,
+                       int columns)
+{
+    if (columns == 0)
+        return QString::fromUtf8(kNoData);
+    return QStringLiteral("Столбцов: %1, по одному на полдня. Пик инкубационного периода: "
+                          "%2 чел., активно болеющих: %3 чел., терминальной стадии: %4 чел. "
+                          "Здоровых в конце: %5 чел.")
+        .arg(QString::number(columns), count(peakOf(incubationBars)), count(peakOf(activeBars)),
+             count(peakOf(terminalBars)), count(healthyBars[columns - 1]));
+}
+
+QString describeDaily(const QList<double> &deathsPerDay, const QList<double> &recoveriesPerDay,
+                      int entries)
+{
+    if (entries == 0)
+        return QString::fromUtf8(kNoData);
+    const auto worst = std::max_element(deathsPerDay.begin(), deathsPerDay.begin() + entries);
+    const int i = int(worst - deathsPerDay.begin());
+    return QStringLiteral("Погибло всего: %1 чел., больше всего за два дня: %2 чел. (дни %3–%4). "
+                          "Выздоровлений всего: %5.")
+        .arg(count(sumOf(deathsPerDay.mid(0, entries))), count(*worst), QString::number(2 * i),
+             QString::number(2 * i + 2), count(sumOf(recoveriesPerDay.mid(0, entries))));
+}
+
+QString describeSituation(const QVector<QPointF> &infectiousness,
+                          const QVector<QPointF> &activity, const QVector<QPointF> &panic)
+{
+    if (infectiousness.isEmpty() || activity.isEmpty() || panic.isEmpty())
+        return QString::fromUtf8(kNoData);
+    const QPointF worstPanic = peakOf(panic);
+    return QStringLiteral("В условных единицах. Заразность окружения до %1, социальная "
+                          "активность до %2. Наибольшая паника: %3 %, день %4.")
+        .arg(fraction(peakOf(infectiousness).y()), fraction(peakOf(activity).y()),
+             count(100 * worstPanic.y()), dayOf(worstPanic.x()));
+}
+
+// Names the parts of a styled plot with items attached, for assistive technology: its title,
+// its two axes, its canvas and each legend entry, in the words shown on screen.
+void nameParts(QwtPlot *plot)
+{
+    const QString title = plot->title().text();
+    plot->titleLabel()->setAccessibleName(title);
+    plot->canvas()->setAccessibleName(title);
+    for (int axis : {QwtPlot::xBottom, QwtPlot::yLeft})
+        plot->axisWidget(axis)->setAccessibleName(
+            QStringLiteral("Ось: %1").arg(plot->axisTitle(axis).text()));
+    if (auto *legend = qobject_cast<QwtLegend *>(plot->legend())) {
+        legend->setAccessibleName(QStringLiteral("Легенда"));
+        for (QwtLegendLabel *label : legend->contentsWidget()->findChildren<QwtLegendLabel *>())
+            label->setAccessibleName(label->text().text());
+    }
+}
+
 // Top of the course-of-the-epidemic axis: the population, unless a curve rises above it
 // (arrivals can outgrow a small city); never a zero-width axis.
 double totalAxisTop(int population, std::initializer_list<const QVector<QPointF> *> curves)
@@ -114,6 +242,8 @@ GraphsDialog::~GraphsDialog()
 void GraphsDialog::setupPlot(QwtPlot *plot, const QColor &tint, const QString &title)
 {
     plot->setTitle(title);
+    plot->setAccessibleName(title);
+    plot->setAccessibleDescription(QString::fromUtf8(kNoRunYet));
 
     // the tint shows around the canvas: title, scales and legend
     plot->setAutoFillBackground(true);
@@ -208,11 +338,14 @@ void GraphsDialog::createPlotItems()
     deadCurve = makeCurve(QStringLiteral("Погибшие"), Qt::black, 2);
     deadCurve->setSymbol(makeSymbol(QwtSymbol::XCross, Qt::yellow, Qt::black, 2, QSize(4, 4)));
     deadCurve->attach(ui->totalPlot);
+
+    for (QwtPlot *plot : {ui->totalPlot, ui->illPlot, ui->diePlot, ui->sitPlot, ui->hospitalPlot})
+        nameParts(plot);
 }
 
 void GraphsDialog::updatePlots(const ResultSeries &series)
 {
-    updateHospitalPlot(series.occupiedBeds);
+    updateHospitalPlot(series.occupiedBeds, series.bedsFullAt);
     updateStagePlot(series.activeBars, series.incubationBars, series.terminalBars,
                     series.healthyBars);
     updateDailyPlot(series.deathsPerDay, series.recoveriesPerDay);
@@ -230,13 +363,15 @@ void GraphsDialog::updateTotalPlot(const QVector<QPointF> &infected,
     infectedCurve->setSamples(infected);
     uninfectedCurve->setSamples(uninfected);
     deadCurve->setSamples(dead);
+    ui->totalPlot->setAccessibleDescription(describeTotal(infected, uninfected, dead));
     ui->totalPlot->replot();
 }
 
-void GraphsDialog::updateHospitalPlot(const QVector<QPointF> &occupiedBeds)
+void GraphsDialog::updateHospitalPlot(const QVector<QPointF> &occupiedBeds, double bedsFullAt)
 {
     ui->hospitalPlot->setAxisScale(QwtPlot::xBottom, 0, lastX(occupiedBeds) + 1, 0);
     hospitalCurve->setSamples(occupiedBeds);
+    ui->hospitalPlot->setAccessibleDescription(describeHospital(occupiedBeds, bedsFullAt));
     ui->hospitalPlot->replot();
 }
 
@@ -249,6 +384,7 @@ void GraphsDialog::updateSituationPlot(const QVector<QPointF> &infectiousness,
     infectiousnessCurve->setSamples(infectiousness);
     activityCurve->setSamples(activity);
     panicCurve->setSamples(panic);
+    ui->sitPlot->setAccessibleDescription(describeSituation(infectiousness, activity, panic));
     ui->sitPlot->replot();
 }
 
@@ -268,6 +404,8 @@ void GraphsDialog::updateStagePlot(const QList<double> &activeBars,
 
     ui->illPlot->setAxisScale(QwtPlot::xBottom, 0, n + 1, 0);
     stageChart->setSamples(samples);
+    ui->illPlot->setAccessibleDescription(
+        describeStages(activeBars, incubationBars, terminalBars, healthyBars, n));
     ui->illPlot->replot();
 }
 
@@ -292,5 +430,6 @@ void GraphsDialog::updateDailyPlot(const QList<double> &deathsPerDay,
     ui->diePlot->setAxisScale(QwtPlot::xBottom, 0, n > 0 ? 2.0 * n : 1.0, 0);
     deathsHistogram->setData(new QwtIntervalSeriesData(deaths));
     recoveriesHistogram->setData(new QwtIntervalSeriesData(recoveries));
+    ui->diePlot->setAccessibleDescription(describeDaily(deathsPerDay, recoveriesPerDay, n));
     ui->diePlot->replot();
 }

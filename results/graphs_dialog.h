@@ -23,12 +23,14 @@ public:
     explicit GraphsDialog(QWidget *parent = nullptr);
     ~GraphsDialog() override;
 
-    // Hands one run's series to the five update operations below.
+    // Hands one run's series to the five update operations below. Each operation also
+    // writes its plot's accessible description: a plain-words summary of what it shows.
     void updatePlots(const ResultSeries &series);
 
     void updateTotalPlot(const QVector<QPointF> &infected, const QVector<QPointF> &uninfected,
                          const QVector<QPointF> &dead, int population);
-    void updateHospitalPlot(const QVector<QPointF> &occupiedBeds);
+    // bedsFullAt: x of the step the beds ran out, -1 if they never did (for the description).
+    void updateHospitalPlot(const QVector<QPointF> &occupiedBeds, double bedsFullAt = -1);
     void updateSituationPlot(const QVector<QPointF> &infectiousness,
                              const QVector<QPointF> &activity, const QVector<QPointF> &panic);
     void updateStagePlot(const QList<double> &activeBars, const QList<double> &incubationBars,

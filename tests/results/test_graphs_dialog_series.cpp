@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -93,6 +94,53 @@ TEST_F(GraphsDialogSeries, AxesFollowTheRunAsTheSingleOperationsSetThem)
     EXPECT_DOUBLE_EQ(form().illPlot->axisScaleDiv(QwtPlot::xBottom).upperBound(), 101);
     EXPECT_DOUBLE_EQ(form().diePlot->axisScaleDiv(QwtPlot::xBottom).upperBound(), 100);
     EXPECT_DOUBLE_EQ(form().sitPlot->axisScaleDiv(QwtPlot::yLeft).upperBound(), 3);
+}
+
+// ---------------------------------------------------------------- accessible summaries
+
+std::string descriptionOf(const QwtPlot *plot)
+{
+    return plot->accessibleDescription().toStdString();
+}
+
+// The figures follow from distinctSeries(7) by hand: 14 steps, k = 0..13, the last at x = 13,
+// each member's largest value its last; the daily lists 12000..12006 and 13000..13006.
+TEST_F(GraphsDialogSeries, EachSummaryReadsItsOwnMembers)
+{
+    ResultSeries s = distinctSeries(7);
+    s.bedsFullAt = 4.5;
+    dialog->updatePlots(s);
+    EXPECT_EQ(descriptionOf(form().totalPlot),
+              "Пик заражённых: 11013 чел., день 13. Незаражённых в конце: 2013 чел. "
+              "Погибших в конце: 10013 чел.");
+    EXPECT_EQ(descriptionOf(form().hospitalPlot),
+              "Наибольшая занятость: 1013 койкомест, день 13. Места закончились на день 5.");
+    EXPECT_EQ(descriptionOf(form().illPlot),
+              "Столбцов: 14, по одному на полдня. Пик инкубационного периода: 5013 чел., "
+              "активно болеющих: 4013 чел., терминальной стадии: 3013 чел. "
+              "Здоровых в конце: 6013 чел.");
+    EXPECT_EQ(descriptionOf(form().diePlot),
+              "Погибло всего: 84021 чел., больше всего за два дня: 12006 чел. (дни 12–14). "
+              "Выздоровлений всего: 91021.");
+    EXPECT_EQ(descriptionOf(form().sitPlot),
+              "В условных единицах. Заразность окружения до 8027,00, социальная активность до "
+              "7027,00. Наибольшая паника: 901300 %, день 13.");
+}
+
+TEST_F(GraphsDialogSeries, PeaksAreTheFirstHighestPointAndBedsThatLastedSaySo)
+{
+    const QVector<QPointF> beds{{0.5, 3}, {1, 9}, {2.5, 9}, {3, 4}};
+    dialog->updateHospitalPlot(beds);
+    EXPECT_EQ(descriptionOf(form().hospitalPlot),
+              "Наибольшая занятость: 9 койкомест, день 1. Мест хватило.");
+}
+
+TEST_F(GraphsDialogSeries, EmptySeriesAreSummedUpAsNoData)
+{
+    dialog->updatePlots(ResultSeries{});
+    for (const QwtPlot *plot : {form().totalPlot, form().illPlot, form().diePlot,
+                                form().hospitalPlot, form().sitPlot})
+        EXPECT_EQ(descriptionOf(plot), "Нет данных.") << plot->objectName().toStdString();
 }
 
 // ---------------------------------------------------------------- the total plot's left axis
