@@ -1,10 +1,13 @@
 #include "application_style.h"
+#include "high_dpi.h"
 #include "main_window.h"
 
 #include <QApplication>
 
 int main(int argc, char *argv[])
 {
+    // Qt reads these attributes when the application object is created.
+    enableHighDpiScaling();
     QApplication app(argc, argv);
     installApplicationStyle();
 

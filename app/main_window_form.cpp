@@ -62,6 +62,23 @@ void setPolicy(QWidget *widget, QSizePolicy::Policy horizontal, QSizePolicy::Pol
     widget->setSizePolicy(policy);
 }
 
+// One of the embedded images (":/res/<name>.png"). On a scaled screen its 2x file is
+// taken instead, marked as such, so it keeps its size in device-independent pixels and
+// is drawn sharp rather than enlarged. Asked before the window is shown, `window`
+// answers with the application's highest screen ratio.
+QPixmap formImage(const QWidget *window, const char *name)
+{
+    const QString base = QStringLiteral(":/res/") + QLatin1String(name);
+    if (window->devicePixelRatioF() > 1) {
+        QPixmap sharp(base + QStringLiteral("@2x.png"));
+        if (!sharp.isNull()) {
+            sharp.setDevicePixelRatio(2);
+            return sharp;
+        }
+    }
+    return QPixmap(base + QStringLiteral(".png"));
+}
+
 // A form field together with its object name, so the input tables below can
 // create the widget, name it and store it in one place.
 template <class T>
@@ -319,7 +336,7 @@ void MainWindowForm::setupForm(QMainWindow *MainWindow)
     label_13->setObjectName(QStringLiteral("label_13"));
     label_13->setMaximumSize(QSize(kUnlimited, 150));
     label_13->setFrameShape(QFrame::Box);
-    label_13->setPixmap(QPixmap(QStringLiteral(":/res/title.png")));
+    label_13->setPixmap(formImage(MainWindow, "title"));
     label_13->setAlignment(Qt::AlignCenter);
     verticalLayout_2->addWidget(label_13);
 
@@ -401,7 +418,7 @@ void MainWindowForm::setupForm(QMainWindow *MainWindow)
     label_34 = new QLabel(tab_3);
     label_34->setObjectName(QStringLiteral("label_34"));
     label_34->setMaximumSize(QSize(64, 64));
-    label_34->setPixmap(QPixmap(QStringLiteral(":/res/icon.png")));
+    label_34->setPixmap(formImage(MainWindow, "icon"));
     label_34->setScaledContents(true);
     horizontalLayout_4->addWidget(label_34);
     label_2 = new QLabel(tab_3);
@@ -411,7 +428,7 @@ void MainWindowForm::setupForm(QMainWindow *MainWindow)
     label_35 = new QLabel(tab_3);
     label_35->setObjectName(QStringLiteral("label_35"));
     label_35->setMaximumSize(QSize(64, 64));
-    label_35->setPixmap(QPixmap(QStringLiteral(":/res/icon.png")));
+    label_35->setPixmap(formImage(MainWindow, "icon"));
     label_35->setScaledContents(true);
     horizontalLayout_4->addWidget(label_35);
     verticalLayout_4->addLayout(horizontalLayout_4);

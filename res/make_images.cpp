@@ -1,5 +1,6 @@
 // Draws the two embedded images: the program icon (128 x 128) and the banner of the
-// parameters tab (640 x 155). Run through scripts/make-images; writes into the given folder.
+// parameters tab (640 x 155), each also at twice the resolution for 2x screens
+// (icon@2x.png, title@2x.png). Run through scripts/make-images; writes into the given folder.
 #include <QColor>
 #include <QDir>
 #include <QFont>
@@ -11,6 +12,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
+#include <QRect>
 #include <QtMath>
 
 #include <cstdio>
@@ -112,11 +114,26 @@ void drawEmblem(QPainter &p, const QRectF &box)
     p.restore();
 }
 
-QImage makeIcon()
+// An image of the given size in device-independent pixels, `scale` device pixels to each.
+QImage blankImage(int width, int height, int scale)
 {
-    QImage image(128, 128, QImage::Format_ARGB32_Premultiplied);
+    return QImage(width * scale, height * scale, QImage::Format_ARGB32_Premultiplied);
+}
+
+// The drawings below work in device-independent pixels; a 2x image is the same drawing
+// with every coordinate, pen and font doubled.
+void scalePainter(QPainter &p, int scale)
+{
+    if (scale != 1)
+        p.scale(scale, scale);
+}
+
+QImage makeIcon(int scale)
+{
+    QImage image = blankImage(128, 128, scale);
     image.fill(Qt::transparent);
     QPainter p(&image);
+    scalePainter(p, scale);
     drawEmblem(p, QRectF(6, 4, 116, 120));
     return image;
 }
@@ -143,18 +160,19 @@ QFont titleFont(qreal pixelSize)
     return font;
 }
 
-QImage makeTitle()
+QImage makeTitle(int scale)
 {
     const int width = 640, height = 155;
-    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+    QImage image = blankImage(width, height, scale);
     QPainter p(&image);
+    scalePainter(p, scale);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
 
     QLinearGradient background(0, 0, width, height);
     background.setColorAt(0.0, kBannerLeft);
     background.setColorAt(1.0, kBannerRight);
-    p.fillRect(image.rect(), background);
+    p.fillRect(QRect(0, 0, width, height), background);
 
     // A faint chart grid.
     p.setPen(QPen(QColor(255, 255, 255, 18), 1));
@@ -240,7 +258,9 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "warning: DejaVu Sans not found, drawing with %s\n", qPrintable(family));
 
     const QDir out(QString::fromLocal8Bit(argv[1]));
-    const bool ok = save(makeIcon(), out.filePath(QStringLiteral("icon.png")))
-                    && save(makeTitle(), out.filePath(QStringLiteral("title.png")));
+    const bool ok = save(makeIcon(1), out.filePath(QStringLiteral("icon.png")))
+                    && save(makeTitle(1), out.filePath(QStringLiteral("title.png")))
+                    && save(makeIcon(2), out.filePath(QStringLiteral("icon@2x.png")))
+                    && save(makeTitle(2), out.filePath(QStringLiteral("title@2x.png")));
     return ok ? 0 : 1;
 }

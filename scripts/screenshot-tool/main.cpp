@@ -1,8 +1,13 @@
 // Draws the README pictures of the main window's three tabs and of the results
 // window after a default run and after a run with the optimal measures.
-// Usage: mirelta_screenshots [output directory, default "docs"]
+// Usage: mirelta_screenshots [--suffix=S] [--expect-ratio=R] [output directory, default "docs"]
+//   --suffix=S        appended to each file's name before ".png" (e.g. "@2x")
+//   --expect-ratio=R  fail unless the windows get device pixel ratio R, so that pictures
+//                     meant for a scaled screen are never drawn at 1x by mistake
+// The pictures have the windows' device pixels: on a 2x screen, twice the size.
 
 #include "application_style.h"
+#include "high_dpi.h"
 #include "graphs_dialog.h"
 #include "main_window.h"
 #include "main_window_form.h"
@@ -15,6 +20,7 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -30,15 +36,51 @@ void settle()
 // enlarged, as a user would, so that every legend fits.
 const QSize kResultsPictureSize(1100, 900);
 
-bool save(QWidget *widget, const QDir &dir, const char *name)
+struct Options
+{
+    QString directory = QStringLiteral("docs");
+    QString suffix;
+    double expectedRatio = 0; // 0: any
+};
+
+bool parseOptions(const QStringList &arguments, Options *options)
+{
+    for (int i = 1; i < arguments.size(); ++i) {
+        const QString &argument = arguments[i];
+        if (argument.startsWith(QLatin1String("--suffix="))) {
+            options->suffix = argument.mid(9);
+        } else if (argument.startsWith(QLatin1String("--expect-ratio="))) {
+            bool ok = false;
+            options->expectedRatio = argument.mid(15).toDouble(&ok);
+            if (!ok || options->expectedRatio <= 0)
+                return false;
+        } else if (argument.startsWith(QLatin1String("--"))) {
+            return false;
+        } else {
+            options->directory = argument;
+        }
+    }
+    return true;
+}
+
+bool save(QWidget *widget, const QDir &dir, const char *name, const Options &options)
 {
     settle();
-    const QString path = dir.filePath(QString::fromLatin1(name));
-    if (!widget->grab().save(path, "PNG")) {
+    const double ratio = widget->devicePixelRatioF();
+    if (options.expectedRatio > 0 && std::fabs(ratio - options.expectedRatio) > 0.01) {
+        std::fprintf(stderr, "%s: the window has device pixel ratio %.2f, not %.2f\n", name,
+                     ratio, options.expectedRatio);
+        return false;
+    }
+    const QString path =
+        dir.filePath(QString::fromLatin1(name) + options.suffix + QStringLiteral(".png"));
+    const QPixmap picture = widget->grab();
+    if (!picture.save(path, "PNG")) {
         std::fprintf(stderr, "could not write %s\n", qPrintable(path));
         return false;
     }
-    std::printf("%s\n", qPrintable(path));
+    std::printf("%s (%dx%d, ratio %.2f)\n", qPrintable(path), picture.width(), picture.height(),
+                ratio);
     return true;
 }
 
@@ -55,12 +97,22 @@ int main(int argc, char *argv[])
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The program's own start-up: on a scaled screen the pictures show what its users see.
+    // Not headless, where the screen claims 100 dpi and would draw the 1x pictures at 1.04x.
+    if (!qgetenv("QT_QPA_PLATFORM").startsWith("offscreen"))
+        enableHighDpiScaling();
     QApplication app(argc, argv);
     installApplicationStyle();
     // The headless platform defaults to a 12 pt font; draw with the usual desktop size.
     QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), 9));
 
-    const QDir dir(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("docs"));
+    Options options;
+    if (!parseOptions(QApplication::arguments(), &options)) {
+        std::fprintf(stderr, "usage: %s [--suffix=S] [--expect-ratio=R] [output directory]\n",
+                     argv[0]);
+        return 2;
+    }
+    const QDir dir(options.directory);
     if (!QDir().mkpath(dir.path())) {
         std::fprintf(stderr, "could not create %s\n", qPrintable(dir.path()));
         return 1;
@@ -70,10 +122,10 @@ int main(int argc, char *argv[])
     window.show();
     const MainWindowForm *ui = window.form();
 
-    const char *const tabs[] = {"main-parameters.png", "main-measures.png", "main-about.png"};
+    const char *const tabs[] = {"main-parameters", "main-measures", "main-about"};
     for (int i = 0; i < 3; ++i) {
         ui->tabWidget->setCurrentIndex(i);
-        if (!save(&window, dir, tabs[i]))
+        if (!save(&window, dir, tabs[i], options))
             return 1;
     }
 
@@ -81,14 +133,14 @@ int main(int argc, char *argv[])
     settle();
     click(ui->pushButton);
     window.results()->resize(kResultsPictureSize);
-    if (!save(window.results(), dir, "results-default.png"))
+    if (!save(window.results(), dir, "results-default", options))
         return 1;
 
     ui->tabWidget->setCurrentIndex(1);
     settle();
     click(ui->pushButton_middleMeasures);
     click(ui->pushButton);
-    if (!save(window.results(), dir, "results-optimal.png"))
+    if (!save(window.results(), dir, "results-optimal", options))
         return 1;
 
     return 0;

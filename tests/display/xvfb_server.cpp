@@ -1,0 +1,143 @@
+#include "xvfb_server.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+namespace {
+
+std::string exitReason(int status)
+{
+    if (WIFEXITED(status)) {
+        if (WEXITSTATUS(status) == 127)
+            return "Xvfb could not be run (is it installed? Debian's package is xvfb)";
+        return "Xvfb exited with status " + std::to_string(WEXITSTATUS(status))
+               + " before it was ready (its messages are above)";
+    }
+    if (WIFSIGNALED(status))
+        return "Xvfb was killed by signal " + std::to_string(WTERMSIG(status))
+               + " before it was ready";
+    return "Xvfb stopped before it was ready";
+}
+
+} // namespace
+
+XvfbServer::XvfbServer(int width, int height, int dpi) : width(width), height(height), dpi(dpi)
+{
+}
+
+XvfbServer::~XvfbServer()
+{
+    stop();
+}
+
+bool XvfbServer::start(int timeoutSeconds, std::string *error)
+{
+    // Xvfb writes the display number it took to this pipe once it accepts clients.
+    int ready[2];
+    if (pipe2(ready, O_CLOEXEC) != 0) {
+        *error = std::string("cannot create a pipe: ") + std::strerror(errno);
+        return false;
+    }
+    const std::string fd = std::to_string(ready[1]);
+    const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+    const std::string density = std::to_string(dpi);
+    std::vector<const char *> args = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0",
+                                      screen.c_str(), "-dpi", density.c_str(), "-nolisten",
+                                      "tcp", "-noreset", nullptr};
+
+    const pid_t parent = getpid();
+    pid = fork();
+    if (pid < 0) {
+        *error = std::string("cannot fork: ") + std::strerror(errno);
+        close(ready[0]);
+        close(ready[1]);
+        return false;
+    }
+    if (pid == 0) {
+        // The server must not outlive a test process that crashes or is killed; its own
+        // group lets stop() reach anything it starts.
+        setpgid(0, 0);
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (getppid() != parent)
+            _exit(1);
+        fcntl(ready[1], F_SETFD, 0); // the one descriptor the server inherits
+        execvp(args[0], const_cast<char *const *>(args.data()));
+        std::fprintf(stderr, "cannot run Xvfb: %s\n", std::strerror(errno));
+        _exit(127);
+    }
+    setpgid(pid, pid); // also here, so that the group exists whichever side runs first
+    close(ready[1]);
+
+    std::string number;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
+    bool done = false;
+    while (!done) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) {
+            *error = "Xvfb did not report a display within " + std::to_string(timeoutSeconds)
+                     + " s";
+            break;
+        }
+        pollfd p = {ready[0], POLLIN, 0};
+        const int n = poll(&p, 1, int(left.count()));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            continue; // the deadline check above ends the wait
+        char buffer[32];
+        const ssize_t got = read(ready[0], buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0) {
+            int status = 0;
+            if (waitpid(pid, &status, 0) == pid) {
+                pid = -1;
+                *error = exitReason(status);
+            } else {
+                *error = "Xvfb closed its display pipe without a display number";
+            }
+            break;
+        }
+        number.append(buffer, std::size_t(got));
+        done = number.find('\n') != std::string::npos;
+    }
+    close(ready[0]);
+    if (!done) {
+        stop();
+        return false;
+    }
+    number.erase(number.find('\n'));
+    displayName = ":" + number;
+    return true;
+}
+
+void XvfbServer::stop()
+{
+    if (pid <= 0)
+        return;
+    kill(-pid, SIGTERM);
+    // A few seconds to shut down cleanly, then no more.
+    for (int i = 0; i < 50; ++i) {
+        if (waitpid(pid, nullptr, WNOHANG) == pid) {
+            kill(-pid, SIGKILL); // whatever of its group is left
+            pid = -1;
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    kill(-pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    pid = -1;
+}
