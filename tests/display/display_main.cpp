@@ -67,6 +67,10 @@ int main(int argc, char **argv)
                      reason.c_str());
         return 1;
     }
+    if (!server.publishDensity(&reason)) {
+        std::fprintf(stderr, "display tests FAILED: %s\n", reason.c_str());
+        return 1;
+    }
     qputenv("DISPLAY", QByteArray::fromStdString(server.display()));
     qputenv("QT_QPA_PLATFORM", "xcb");
     // The widgets paint in software; without this xcb loads the GL driver for every window,

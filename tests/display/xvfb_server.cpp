@@ -6,8 +6,11 @@
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <xcb/xcb.h>
 
 #include <cerrno>
+#include <cstdint>
+#include <cstdlib>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -121,6 +124,41 @@ bool XvfbServer::start(int timeoutSeconds, std::string *error)
     number.erase(number.find('\n'));
     displayName = ":" + number;
     return true;
+}
+
+bool XvfbServer::publishDensity(std::string *error)
+{
+    int screenNumber = 0;
+    xcb_connection_t *connection = xcb_connect(displayName.c_str(), &screenNumber);
+    if (xcb_connection_has_error(connection)) {
+        xcb_disconnect(connection);
+        *error = "cannot connect to " + displayName + " to set Xft.dpi";
+        return false;
+    }
+    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
+    for (int i = 0; i < screenNumber && screens.rem; ++i)
+        xcb_screen_next(&screens);
+    const char name[] = "RESOURCE_MANAGER";
+    xcb_intern_atom_reply_t *atom = xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 0, sizeof name - 1, name), nullptr);
+    bool ok = atom && screens.rem;
+    if (ok) {
+        const std::string resources = "Xft.dpi:\t" + std::to_string(dpi) + "\n";
+        // The server runs with -noreset, so the property outlives this connection.
+        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, screens.data->root, atom->atom,
+                            XCB_ATOM_STRING, 8, uint32_t(resources.size()), resources.data());
+        // Read it back: the round trip also makes sure the server has it before we leave.
+        const xcb_get_property_cookie_t cookie = xcb_get_property(
+            connection, 0, screens.data->root, atom->atom, XCB_ATOM_STRING, 0, 1024);
+        xcb_get_property_reply_t *reply = xcb_get_property_reply(connection, cookie, nullptr);
+        ok = reply && xcb_get_property_value_length(reply) == int(resources.size());
+        free(reply);
+    }
+    free(atom);
+    xcb_disconnect(connection);
+    if (!ok)
+        *error = "cannot set Xft.dpi on " + displayName;
+    return ok;
 }
 
 void XvfbServer::stop()

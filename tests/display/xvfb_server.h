@@ -20,6 +20,12 @@ public:
     bool start(int timeoutSeconds, std::string *error);
     void stop();
 
+    // Tells the clients the screen's density the way a desktop session does, through the
+    // Xft.dpi resource on the root window. Qt's xcb platform reads its logical density from
+    // there first; without it, it falls back to the screen's reported size, which some Xvfb
+    // versions (21.1.16 of Debian 13) give as 0 mm through RandR.
+    bool publishDensity(std::string *error);
+
     // ":N", once started.
     const std::string &display() const { return displayName; }
 
