@@ -4,6 +4,9 @@
 
 #include "measure_id.h"
 
+#include <QRegularExpression>
+#include <QString>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,7 +14,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -66,6 +68,22 @@ bool evaluate(const std::string &expression, const std::map<std::string, double>
     return false;
 }
 
+// Every match of pattern in text, each as its captures (0: the whole match). Qt's engine,
+// not std::regex, whose libstdc++ code gcc warns about in sanitized builds.
+std::vector<std::vector<std::string>> matchesOf(const char *pattern, const std::string &text)
+{
+    const QRegularExpression expression(QString::fromUtf8(pattern));
+    std::vector<std::vector<std::string>> matches;
+    for (auto it = expression.globalMatch(QString::fromStdString(text)); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        std::vector<std::string> captures;
+        for (int i = 0; i <= match.lastCapturedIndex(); ++i)
+            captures.push_back(match.captured(i).toStdString());
+        matches.push_back(captures);
+    }
+    return matches;
+}
+
 struct Constant
 {
     std::string name;
@@ -76,17 +94,15 @@ struct Constant
 std::vector<Constant> constantsOf(const std::string &relativePath,
                                   std::map<std::string, double> &known)
 {
-    static const std::regex definition(
-        R"(constexpr\s+(?:double|int|std::int64_t)\s+(k[A-Z]\w*)\s*=\s*([^;]+);)");
     const std::string source = readSource(relativePath);
     std::vector<Constant> constants;
-    for (std::sregex_iterator it(source.begin(), source.end(), definition), end; it != end;
-         ++it) {
+    for (const auto &m : matchesOf(
+             R"(constexpr\s+(?:double|int|std::int64_t)\s+(k[A-Z]\w*)\s*=\s*([^;]+);)", source)) {
         double value = 0.0;
-        EXPECT_TRUE(evaluate((*it)[2], known, value))
-            << relativePath << ": cannot work out " << (*it)[1] << " = " << (*it)[2];
-        known[(*it)[1]] = value;
-        constants.push_back({(*it)[1], value});
+        EXPECT_TRUE(evaluate(m[2], known, value))
+            << relativePath << ": cannot work out " << m[1] << " = " << m[2];
+        known[m[1]] = value;
+        constants.push_back({m[1], value});
     }
     return constants;
 }
@@ -119,13 +135,12 @@ struct PageValue
 
 std::vector<PageValue> pageValues(const std::string &page)
 {
-    static const std::regex given(R"(`(k[A-Z]\w*)` = ([0-9. */]+))");
     std::vector<PageValue> values;
-    for (std::sregex_iterator it(page.begin(), page.end(), given), end; it != end; ++it) {
-        std::string text = trimmed((*it)[2]);
+    for (const auto &m : matchesOf(R"(`(k[A-Z]\w*)` = ([0-9. */]+))", page)) {
+        std::string text = trimmed(m[2]);
         while (!text.empty() && (text.back() == '.' || text.back() == ' '))
             text.pop_back(); // the full stop of a sentence
-        values.push_back({(*it)[1], text});
+        values.push_back({m[1], text});
     }
     return values;
 }
@@ -182,18 +197,16 @@ TEST(ModelPage, GivesValuesOnlyOfConstantsThatExist)
 TEST(ModelPage, ListsEveryMeasureCaptionBesideItsId)
 {
     const std::string catalogue = readSource("measures/measure_catalogue.cpp");
-    static const std::regex entry(R"(\{(\w+),\s*"([^"]+)\")");
     std::vector<std::string> lines;
     std::istringstream page(readSource("docs/model.md"));
     for (std::string line; std::getline(page, line);)
         lines.push_back(line);
 
     int captions = 0;
-    for (std::sregex_iterator it(catalogue.begin(), catalogue.end(), entry), end; it != end;
-         ++it) {
+    for (const auto &m : matchesOf(R"re(\{(\w+),\s*"([^"]+)")re", catalogue)) {
         ++captions;
-        const std::string id = "`" + (*it)[1].str() + "`";
-        const std::string caption = "\"" + (*it)[2].str() + "\"";
+        const std::string id = "`" + m[1] + "`";
+        const std::string caption = "\"" + m[2] + "\"";
         bool listed = false;
         for (const std::string &line : lines)
             listed = listed
