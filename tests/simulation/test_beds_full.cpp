@@ -1,6 +1,7 @@
 // When the beds ran out: the x of the first step after which every bed was taken while
 // someone needed one, checked step by step against the model the run drove.
 
+#include "certain_city.h"
 #include "epidemic_model.h"
 #include "simulation.h"
 
@@ -11,28 +12,6 @@
 #include <string>
 
 namespace {
-
-// Certain trials only (0 or 100 %, exact mode) and nobody to infect: every seed runs alike.
-// Arrivals incubate, fall ill and worsen within one step; the terminal cases are admitted
-// the next step and die in hospital the step after.
-SimulationInputs certainArrivals(int beds)
-{
-    SimulationInputs in;
-    in.peopleCount = 0;
-    in.square = 500;
-    in.hospitalCapacity = beds;
-    in.illIncoming = 100;
-    in.contPass = 100;
-    in.contAct = 100;
-    in.lethalityCured = 100;
-    in.lethalityUncured = 0;
-    in.cureHospProbability = 0;
-    in.cureNonHospProbability = 0;
-    in.detection = 0;
-    in.days = 20;
-    in.exact = true;
-    return in;
-}
 
 struct BedsCase
 {
@@ -45,7 +24,7 @@ void PrintTo(const BedsCase &c, std::ostream *os) { *os << c.name; }
 
 SimulationInputs nobodyAtAll()
 {
-    SimulationInputs in = certainArrivals(0);
+    SimulationInputs in = certainArrivals(0, 20);
     in.illIncoming = 0;
     return in;
 }
@@ -67,13 +46,13 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, BedsFullAt,
     ::testing::Values(
         // 100 terminal after the first step, 50 admitted at the second: full at x = 1
-        BedsCase{"FiftyBedsFillAtTheSecondStep", certainArrivals(50), 1.0},
+        BedsCase{"FiftyBedsFillAtTheSecondStep", certainArrivals(50, 20), 1.0},
         // exactly as many beds as one step's arrivals: still every bed taken at x = 1
-        BedsCase{"BedsForOneStepFillAtTheSecondStep", certainArrivals(100), 1.0},
+        BedsCase{"BedsForOneStepFillAtTheSecondStep", certainArrivals(100, 20), 1.0},
         // no beds at all: they are out as soon as the first terminal case waits
-        BedsCase{"NoBedsRunOutAtTheFirstIllness", certainArrivals(0), 0.5},
+        BedsCase{"NoBedsRunOutAtTheFirstIllness", certainArrivals(0, 20), 0.5},
         BedsCase{"NoBedsAndNobodyIllNeverRunOut", nobodyAtAll(), -1.0},
-        BedsCase{"EnoughBedsNeverRunOut", certainArrivals(1000000), -1.0}),
+        BedsCase{"EnoughBedsNeverRunOut", certainArrivals(1000000, 20), -1.0}),
     [](const ::testing::TestParamInfo<BedsCase> &info) { return std::string(info.param.name); });
 
 // Whatever the run: bedsFullAt is the first step whose model had H at the capacity and

@@ -1,8 +1,8 @@
 #pragma once
 
-// Runs set up through the main window's form: the inputs put on the widgets one by one,
-// and a city whose every trial is certain.
+// Runs set up through the main window's form: the inputs put on the widgets one by one.
 
+#include "certain_city.h"
 #include "counter_measure.h"
 #include "main_window.h"
 #include "main_window_form.h"
@@ -56,31 +56,3 @@ inline void fillForm(MainWindow &window, const SimulationInputs &in)
         window.measureRows()[i]->setDay(m.startDay);
     }
 }
-
-// Nobody lives in the city, so no infection can take (at most S per period); every other
-// probability is 0 or 100 %, which the exact mode decides without fail. Arrivals incubate,
-// fall ill and worsen within a step each; the terminal cases fill the beds, the overflow
-// waits, and everyone in hospital dies the next step. The doubling of the beds from day 21
-// shows part-way.
-inline SimulationInputs certainCity()
-{
-    SimulationInputs in;
-    in.peopleCount = 0;
-    in.square = 500;
-    in.hospitalCapacity = 50;
-    in.panicLimit = 20;
-    in.panicGrow = 5;
-    in.illIncoming = 100;
-    in.contPass = 100;
-    in.contAct = 100;
-    in.lethalityCured = 100;
-    in.lethalityUncured = 0;
-    in.cureHospProbability = 0;
-    in.cureNonHospProbability = 0;
-    in.detection = 0;
-    in.days = 40;
-    in.exact = true;
-    in.measures[BedDoubling] = {true, 21};
-    return in;
-}
-
