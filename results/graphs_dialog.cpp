@@ -33,8 +33,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numeric>
 #include <initializer_list>
+#include <numeric>
 
 namespace {
 
@@ -128,9 +128,10 @@ double peakOf(const QList<double> &values)
     return values.isEmpty() ? 0.0 : *std::max_element(values.begin(), values.end());
 }
 
-double sumOf(const QList<double> &values)
+// The sum of the first `count` values.
+double sumOf(const QList<double> &values, int count)
 {
-    return std::accumulate(values.begin(), values.end(), 0.0);
+    return std::accumulate(values.begin(), values.begin() + count, 0.0);
 }
 
 QString describeTotal(const QVector<QPointF> &infected, const QVector<QPointF> &uninfected,
@@ -180,8 +181,8 @@ QString describeDaily(const QList<double> &deathsPerDay, const QList<double> &re
     const int i = int(worst - deathsPerDay.begin());
     return QStringLiteral("Погибло всего: %1 чел., больше всего за два дня: %2 чел. (дни %3–%4). "
                           "Выздоровлений всего: %5.")
-        .arg(count(sumOf(deathsPerDay.mid(0, entries))), count(*worst), QString::number(2 * i),
-             QString::number(2 * i + 2), count(sumOf(recoveriesPerDay.mid(0, entries))));
+        .arg(count(sumOf(deathsPerDay, entries)), count(*worst), QString::number(2 * i),
+             QString::number(2 * i + 2), count(sumOf(recoveriesPerDay, entries)));
 }
 
 QString describeSituation(const QVector<QPointF> &infectiousness,
@@ -219,8 +220,8 @@ double totalAxisTop(int population, std::initializer_list<const QVector<QPointF>
 {
     double top = population;
     for (const QVector<QPointF> *points : curves)
-        for (const QPointF &p : *points)
-            top = std::max(top, p.y());
+        if (!points->isEmpty())
+            top = std::max(top, peakOf(*points).y());
     return top > 0 ? top : 1.0;
 }
 

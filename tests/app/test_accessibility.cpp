@@ -44,12 +44,6 @@ QString accessibleText(QWidget *widget, QAccessible::Text which)
 
 std::string str(const QString &s) { return s.toStdString(); }
 
-void press(MainWindow &window)
-{
-    QTest::mousePress(window.form()->pushButton, Qt::LeftButton);
-    QTest::mouseRelease(window.form()->pushButton, Qt::LeftButton);
-}
-
 // ---------------------------------------------------------------- spin box names
 
 struct SpinBoxName
@@ -269,7 +263,7 @@ TEST_F(Accessibility, NoNameOrDescriptionOfEitherWindowIsMarkup)
     expectNoMarkup(window.get());
     expectNoMarkup(window->results());
     fillForm(*window, certainCity());
-    press(*window);
+    pressSimulate(*window);
     expectNoMarkup(window->results());
 }
 
@@ -369,7 +363,7 @@ protected:
     void SetUp() override
     {
         fillForm(*window, certainCity());
-        press(*window);
+        pressSimulate(*window);
         shown = plottedSeries(*window->results()->form());
         run = runSimulation(certainCity(), RandomSource(true, 3, 4));
     }
@@ -461,7 +455,7 @@ TEST_F(PlotSummaries, ASecondRunRewritesEverySummary)
     for (int i = 0; i < 5; ++i)
         before[i] = description(kPlots[i].plot);
     window->form()->daysSpinBox->setValue(1);
-    press(*window);
+    pressSimulate(*window);
     for (int i = 0; i < 5; ++i)
         EXPECT_NE(description(kPlots[i].plot), before[i]) << kPlots[i].title;
     EXPECT_NE(description(&GraphsDialogForm::illPlot).find("Столбцов: 2,"), std::string::npos);

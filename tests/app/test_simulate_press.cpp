@@ -27,12 +27,6 @@
 
 namespace {
 
-void press(MainWindow &window)
-{
-    QTest::mousePress(window.form()->pushButton, Qt::LeftButton);
-    QTest::mouseRelease(window.form()->pushButton, Qt::LeftButton);
-}
-
 double largest(const QVector<QPointF> &points)
 {
     double top = 0;
@@ -85,7 +79,7 @@ TEST(SimulatePress, FastModePlotsExactlyTheRunOfItsSecond)
     fillForm(window, in);
 
     const std::time_t before = std::time(nullptr);
-    press(window);
+    pressSimulate(window);
     const std::time_t after = std::time(nullptr);
     ASSERT_TRUE(window.results()->isVisible());
     const ResultSeries shown = plottedSeries(*window.results()->form());
@@ -148,7 +142,7 @@ TEST(SimulatePress, ExactModeWithCertainTrialsPlotsTheRunOfItsInputs)
     const SimulationInputs in = certainCity();
     MainWindow window;
     fillForm(window, in);
-    press(window);
+    pressSimulate(window);
     ASSERT_TRUE(window.results()->isVisible());
 
     const ResultSeries run = runSimulation(in, RandomSource(true, 5, 6));

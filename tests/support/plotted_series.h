@@ -3,17 +3,10 @@
 // The series the results window shows, read back from its plot items by their titles
 // (not through the dialog's private pointers), and a member-by-member comparison.
 
-#include "graphs_dialog_form.h"
+#include "plot_items.h"
 #include "simulation.h"
 
 #include <QString>
-
-#include <qwt_plot.h>
-#include <qwt_plot_curve.h>
-#include <qwt_plot_histogram.h>
-#include <qwt_plot_item.h>
-#include <qwt_plot_multi_barchart.h>
-#include <qwt_text.h>
 
 #include <gtest/gtest.h>
 
@@ -24,43 +17,38 @@ namespace plotted {
 inline QVector<QPointF> curvePoints(const QwtPlot *plot, const char *title)
 {
     QVector<QPointF> points;
-    for (const QwtPlotItem *item : plot->itemList(QwtPlotItem::Rtti_PlotCurve)) {
-        const auto *curve = static_cast<const QwtPlotCurve *>(item);
-        if (curve->title().text() != QString::fromUtf8(title))
-            continue;
-        for (size_t i = 0; i < curve->dataSize(); ++i)
-            points.append(curve->sample(int(i)));
+    const QwtPlotCurve *curve = curveTitled(plot, QString::fromUtf8(title));
+    if (!curve) {
+        ADD_FAILURE() << "no curve titled " << title;
         return points;
     }
-    ADD_FAILURE() << "no curve titled " << title;
+    for (size_t i = 0; i < curve->dataSize(); ++i)
+        points.append(curve->sample(int(i)));
     return points;
 }
 
 inline QList<double> histogramValues(const QwtPlot *plot, const char *title)
 {
     QList<double> values;
-    for (const QwtPlotItem *item : plot->itemList(QwtPlotItem::Rtti_PlotHistogram)) {
-        const auto *histogram = static_cast<const QwtPlotHistogram *>(item);
-        if (histogram->title().text() != QString::fromUtf8(title))
-            continue;
-        for (size_t i = 0; i < histogram->dataSize(); ++i)
-            values.append(histogram->sample(int(i)).value);
+    const QwtPlotHistogram *histogram = histogramTitled(plot, QString::fromUtf8(title));
+    if (!histogram) {
+        ADD_FAILURE() << "no histogram titled " << title;
         return values;
     }
-    ADD_FAILURE() << "no histogram titled " << title;
+    for (size_t i = 0; i < histogram->dataSize(); ++i)
+        values.append(histogram->sample(int(i)).value);
     return values;
 }
 
 // One list per bar of the stacked chart, bottom to top: incubation, active, terminal, healthy.
-inline QList<double> stageBar(const QwtPlot *plot, int bar)
+inline QList<double> stageBar(const GraphsDialogForm &form, int bar)
 {
     QList<double> values;
-    const auto charts = plot->itemList(QwtPlotItem::Rtti_PlotMultiBarChart);
-    if (charts.size() != 1) {
-        ADD_FAILURE() << "expected one stage chart, found " << charts.size();
+    const QwtPlotMultiBarChart *chart = stageChartOf(form);
+    if (!chart) {
+        ADD_FAILURE() << "expected one stage chart on illPlot";
         return values;
     }
-    const auto *chart = static_cast<const QwtPlotMultiBarChart *>(charts.first());
     for (size_t i = 0; i < chart->dataSize(); ++i) {
         const QwtSetSample column = chart->sample(int(i));
         if (column.set.size() != 4) {
@@ -82,10 +70,10 @@ inline ResultSeries plottedSeries(const GraphsDialogForm &f)
     ResultSeries s;
     s.occupiedBeds = curvePoints(f.hospitalPlot, "Занято койкомест");
     s.uninfected = curvePoints(f.totalPlot, "Незаражённые");
-    s.incubationBars = stageBar(f.illPlot, 0);
-    s.activeBars = stageBar(f.illPlot, 1);
-    s.terminalBars = stageBar(f.illPlot, 2);
-    s.healthyBars = stageBar(f.illPlot, 3);
+    s.incubationBars = stageBar(f, 0);
+    s.activeBars = stageBar(f, 1);
+    s.terminalBars = stageBar(f, 2);
+    s.healthyBars = stageBar(f, 3);
     s.activity = curvePoints(f.sitPlot, "Социальная активность");
     s.infectiousness = curvePoints(f.sitPlot, "Заразность окружения");
     s.panic = curvePoints(f.sitPlot, "Паника");

@@ -1,6 +1,7 @@
 #pragma once
 
-// Runs set up through the main window's form: the inputs put on the widgets one by one.
+// Runs set up through the main window's form: the inputs put on the widgets one by one,
+// and the simulate button pressed.
 
 #include "certain_city.h"
 #include "counter_measure.h"
@@ -9,7 +10,9 @@
 #include "simulation.h"
 
 #include <QCheckBox>
+#include <QPushButton>
 #include <QSpinBox>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -55,4 +58,11 @@ inline void fillForm(MainWindow &window, const SimulationInputs &in)
         window.measureRows()[i]->setChecked(m.enabled);
         window.measureRows()[i]->setDay(m.startDay);
     }
+}
+
+// The simulate button, as the user presses it: the run starts on the press.
+inline void pressSimulate(MainWindow &window)
+{
+    QTest::mousePress(window.form()->pushButton, Qt::LeftButton);
+    QTest::mouseRelease(window.form()->pushButton, Qt::LeftButton);
 }
