@@ -1,6 +1,8 @@
 // Draws the two embedded images: the program icon (128 x 128) and the banner of the
 // parameters tab (640 x 155), each also at twice the resolution for 2x screens
-// (icon@2x.png, title@2x.png). Run through scripts/make-images; writes into the given folder.
+// (icon@2x.png, title@2x.png), and the same icon at the sizes of the desktop's icon theme
+// (hicolor/mirelta-16.png ... mirelta-256.png, installed under the application's id).
+// Run through scripts/make-images; writes into the given folder.
 #include <QColor>
 #include <QDir>
 #include <QFont>
@@ -128,15 +130,21 @@ void scalePainter(QPainter &p, int scale)
         p.scale(scale, scale);
 }
 
-QImage makeIcon(int scale)
+// The icon drawn on a 128-pixel canvas, scaled to `pixels` square: at 128 and 256 the same
+// images as the window icon and its 2x twin.
+QImage makeIcon(int pixels)
 {
-    QImage image = blankImage(128, 128, scale);
+    QImage image(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter p(&image);
-    scalePainter(p, scale);
+    if (pixels != 128)
+        p.scale(pixels / 128.0, pixels / 128.0);
     drawEmblem(p, QRectF(6, 4, 116, 120));
     return image;
 }
+
+// The sizes desktops look for in the hicolor theme.
+const int kThemeIconSizes[] = {16, 24, 32, 48, 64, 128, 256};
 
 // A bell-shaped epidemic curve across the banner's lower part.
 QPainterPath curvePath(qreal width, qreal baseline, qreal peakX, qreal peakHeight, qreal spread)
@@ -257,10 +265,18 @@ int main(int argc, char *argv[])
     if (!family.startsWith(QLatin1String("DejaVu")))
         std::fprintf(stderr, "warning: DejaVu Sans not found, drawing with %s\n", qPrintable(family));
 
-    const QDir out(QString::fromLocal8Bit(argv[1]));
-    const bool ok = save(makeIcon(1), out.filePath(QStringLiteral("icon.png")))
-                    && save(makeTitle(1), out.filePath(QStringLiteral("title.png")))
-                    && save(makeIcon(2), out.filePath(QStringLiteral("icon@2x.png")))
-                    && save(makeTitle(2), out.filePath(QStringLiteral("title@2x.png")));
+    QDir out(QString::fromLocal8Bit(argv[1]));
+    bool ok = save(makeIcon(128), out.filePath(QStringLiteral("icon.png")))
+              && save(makeTitle(1), out.filePath(QStringLiteral("title.png")))
+              && save(makeIcon(256), out.filePath(QStringLiteral("icon@2x.png")))
+              && save(makeTitle(2), out.filePath(QStringLiteral("title@2x.png")));
+    if (ok && !out.mkpath(QStringLiteral("hicolor"))) {
+        std::fprintf(stderr, "cannot create %s/hicolor\n", argv[1]);
+        ok = false;
+    }
+    for (const int pixels : kThemeIconSizes) {
+        ok = ok && save(makeIcon(pixels),
+                        out.filePath(QStringLiteral("hicolor/mirelta-%1.png").arg(pixels)));
+    }
     return ok ? 0 : 1;
 }
