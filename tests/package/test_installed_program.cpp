@@ -6,7 +6,6 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -123,7 +122,7 @@ TEST_F(InstalledProgram, OpensItsWindowOnXWithTheMenuEntrysClassAndTitle)
            && program.state() == QProcess::Running) {
         window = findWindow(display, command, &listing);
         if (window.isEmpty())
-            QThread::msleep(200);
+            program.waitForFinished(200); // also notices a program that ended
     }
     ASSERT_FALSE(window.isEmpty()) << "no window of class \"" << qPrintable(command) << "\"; the windows:\n"
                                    << qPrintable(listing) << "the program said:\n" << qPrintable(output());
