@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 
@@ -118,9 +119,13 @@ TEST_F(Package, DependsOnRunTimeLibrariesOnly)
         if (!name.isEmpty())
             names << name;
     }
-    for (const QString &needed : {QStringLiteral("libqwt-qt5-6"), QStringLiteral("libqt5widgets5"),
-                                  QStringLiteral("libqt5gui5"), QStringLiteral("libqt5core5a")})
-        EXPECT_TRUE(names.contains(needed)) << qPrintable(needed) << " missing from " << qPrintable(depends);
+    // By stem: Debian 13 renamed Qt's libraries for its 64-bit time (libqt5core5t64).
+    for (const QString &stem : {QStringLiteral("libqwt-qt5-"), QStringLiteral("libqt5widgets5"),
+                                QStringLiteral("libqt5gui5"), QStringLiteral("libqt5core5")}) {
+        const bool found = std::any_of(names.begin(), names.end(),
+                                       [&](const QString &name) { return name.startsWith(stem); });
+        EXPECT_TRUE(found) << qPrintable(stem) << "* missing from " << qPrintable(depends);
+    }
     for (const QString &name : names) {
         EXPECT_TRUE(name.startsWith(QLatin1String("lib")) && !name.endsWith(QLatin1String("-dev")))
             << qPrintable(name) << " is not a run-time library (Depends: " << qPrintable(depends) << ")";
