@@ -174,7 +174,18 @@ const FreshDrawing &freshDrawing()
     return ::testing::AssertionSuccess();
 }
 
-// Every picture in res/ is what scripts/make-images would draw now, so a redraw changes nothing.
+::testing::AssertionResult sameBytes(const QString &actual, const QString &expected)
+{
+    QFile a(actual), b(expected);
+    if (!a.open(QIODevice::ReadOnly) || !b.open(QIODevice::ReadOnly))
+        return ::testing::AssertionFailure() << "cannot read " << qPrintable(actual) << " or " << qPrintable(expected);
+    if (a.readAll() != b.readAll())
+        return ::testing::AssertionFailure() << qPrintable(actual) << " is not what scripts/make-images draws now";
+    return ::testing::AssertionSuccess();
+}
+
+// Every picture in res/ is what scripts/make-images would draw now, byte for byte as it
+// compares them (so on Debian 12 and 13 alike), so a redraw changes nothing.
 TEST(Images, CommittedAsTheGeneratorDrawsThem)
 {
     ASSERT_EQ(freshDrawing().error, QString());
@@ -184,7 +195,7 @@ TEST(Images, CommittedAsTheGeneratorDrawsThem)
         const QString drawn = it.next();
         const QString committed = sourceRoot() + QStringLiteral("/res/")
                                   + QDir(freshDrawing().folder).relativeFilePath(drawn);
-        EXPECT_TRUE(samePicture(committed, drawn));
+        EXPECT_TRUE(sameBytes(committed, drawn));
         ++pictures;
     }
     EXPECT_EQ(pictures, 4 + 7);
