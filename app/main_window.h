@@ -1,11 +1,18 @@
 #pragma once
 
+#include "simulation.h"
+
 #include <QList>
 #include <QMainWindow>
+
+#include <functional>
 
 class CounterMeasure;
 class GraphsDialog;
 class MainWindowForm;
+
+// What a press of "Моделировать" computes from the form's inputs.
+using SimulationRunner = std::function<ResultSeries(const SimulationInputs &)>;
 
 // The one main window: the form, the results window and the fifteen measure rows.
 class MainWindow : public QMainWindow
@@ -20,6 +27,9 @@ public:
     const MainWindowForm *form() const { return ui; }
     GraphsDialog *results() const { return graphsDialog; }
     const QList<CounterMeasure *> &measureRows() const { return measures; }
+    // Replaces the computation of a run (runSimulation by default), so that a test can look
+    // at the screen between the feedback of the press and the end of the run.
+    void setSimulationRunner(SimulationRunner runner) { simulate = std::move(runner); }
 
 public slots:
     void on_pushButton_pressed();
@@ -34,4 +44,6 @@ private:
     MainWindowForm *ui;
     GraphsDialog *graphsDialog = nullptr;
     QList<CounterMeasure *> measures;
+    SimulationRunner simulate;
+    bool running = false;
 };

@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QIcon>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMetaObject>
@@ -375,6 +376,9 @@ void MainWindowForm::setupForm(QMainWindow *MainWindow)
     // The rows stretch to the viewport's width; only the list itself scrolls.
     scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scrollArea->setWidgetResizable(true);
+    // Tab goes from row to row and the list scrolls after it; the frame around the rows is
+    // no stop of its own.
+    scrollArea->setFocusPolicy(Qt::NoFocus);
     scrollAreaWidgetContents = new QWidget();
     scrollAreaWidgetContents->setObjectName(QStringLiteral("scrollAreaWidgetContents"));
     verticalLayout_5 = new QVBoxLayout(scrollAreaWidgetContents);
@@ -503,8 +507,30 @@ void MainWindowForm::setupForm(QMainWindow *MainWindow)
 
     tabWidget->setCurrentIndex(0);
 
+    setReadingOrder();
+
     // The window's on_<child>_<signal> slots; no other connections are made.
     QMetaObject::connectSlotsByName(MainWindow);
+}
+
+void MainWindowForm::setReadingOrder()
+{
+    QWidget *previous = tabWidget;
+    const auto next = [&previous](QWidget *widget) {
+        QWidget::setTabOrder(previous, widget);
+        previous = widget;
+    };
+    for (const InputRow &row : kCityRows)
+        next(this->*row.spinBox.member);
+    for (const InputRow &row : kVirusRows)
+        next(this->*row.spinBox.member);
+    next(pushButton_noMeasures);
+    next(pushButton_lateMeasures);
+    next(pushButton_middleMeasures);
+    next(pushButton_hardMeasures);
+    next(checkBox_moreMath);
+    next(daysSpinBox);
+    next(pushButton);
 }
 
 void MainWindowForm::retranslateForm(QMainWindow *MainWindow)
@@ -513,6 +539,8 @@ void MainWindowForm::retranslateForm(QMainWindow *MainWindow)
         text("Среда полуэмпирического моделирования распространения COVID-19"));
 
     label_13->setText(QString());
+    label_13->setAccessibleName(
+        text("Mirelta. Среда полуэмпирического моделирования распространения COVID-19"));
     groupBox->setTitle(text("Город"));
     retranslateInputs(*this, kCityRows);
     groupBox_4->setTitle(text("Вирус"));
@@ -527,10 +555,13 @@ void MainWindowForm::retranslateForm(QMainWindow *MainWindow)
     pushButton_hardMeasures->setText(text("Жёсткие меры"));
     tabWidget->setTabText(tabWidget->indexOf(tab_2), text("Противодействие"));
 
+    // The icon beside the heading, on both sides: the same name for both.
     label_34->setText(QString());
+    label_34->setAccessibleName(text("Значок программы Mirelta"));
     label_2->setText(text(
         R"html(<html><head/><body><p align="center"><span style=" font-size:12pt; font-weight:600;">Среда полуэмпирического моделирования<br/>распространения COVID-19</span></p></body></html>)html"));
     label_35->setText(QString());
+    label_35->setAccessibleName(label_34->accessibleName());
     label_disclaimer->setText(text(
         R"html(<html><head/><body><p align="center"><span style=" font-size:12pt; font-weight:600; text-decoration: underline; color:#ff0000;">Внимание, внимание!</span></p><hr/><p align="center"><span style=" font-weight:600;">Mirelta написан, чтобы показать:</span></p><p align="justify"><span style=" font-weight:600;">1)</span> Почему <span style=" text-decoration: underline;">надо</span> противодействовать эпидемии COVID-19?<br/><span style=" font-weight:600;">2) </span><span style=" text-decoration: underline;">Как именно</span> меры противодействия влияют на характер пандемии?<br/><span style=" font-weight:600;">3)</span> Что станет, если этих мер <span style=" text-decoration: underline;">не предпринимать</span>?</p><p align="justify">Эта программа <span style=" font-weight:600; text-decoration: underline;">НЕ ДАСТ</span> Вам точной цифры прогноза эпидемии по Вашему городу! <br/>Она наполнена взятыми &quot;с потолка&quot; допущениями и цифрами, и работает ОЧЕНЬ приблизительно!</p><p>Соблюдайте правила гигиены и не поддавайтесь паническим настроениям. <br/>Как вы увидите, принимаемые меры <span style=" text-decoration: underline;">неплохо</span> защищают нас от беды. </p><p align="center">Вирус будет побеждён.<br/></p></body></html>)html"));
     label_31->setText(text("Версия 1.0"));
@@ -545,4 +576,10 @@ void MainWindowForm::retranslateForm(QMainWindow *MainWindow)
     label_18->setText(text("дней"));
     daysSpinBox->setAccessibleDescription(inputDescription(label_18->text(), QString()));
     pushButton->setText(text("Моделировать"));
+    // After the text, which would replace it with its mnemonic. From anywhere in the window:
+    // the button goes down and emits pressed as for a click.
+    pushButton->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return));
+    pushButton->setAccessibleDescription(
+        text("Запускает моделирование. Клавиши: %1.")
+            .arg(pushButton->shortcut().toString(QKeySequence::NativeText)));
 }

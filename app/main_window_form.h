@@ -16,7 +16,7 @@ class QWidget;
 
 // The main window's widgets, built in code. Every pointer is non-owning: the
 // widgets and layouts belong to the window's child tree. The fields are declared
-// in creation order, and creation order is also the keyboard focus order.
+// in creation order; the keyboard focus order is the reading order (setReadingOrder).
 class MainWindowForm
 {
 public:
@@ -114,6 +114,10 @@ public:
 
     // Builds every widget on the window and connects its on_<child>_<signal> slots.
     void setupForm(QMainWindow *MainWindow);
+    // Tab in reading order: the city group top to bottom, the virus group, the preset
+    // buttons, the About tab's check box, then the days and "Моделировать". The window puts
+    // the measure rows after the preset buttons.
+    void setReadingOrder();
     // Sets every text of the form.
     void retranslateForm(QMainWindow *MainWindow);
 };

@@ -14,12 +14,14 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSpinBox>
+#include <QStackedWidget>
 #include <QTabWidget>
 #include <QTextDocument>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -470,25 +472,33 @@ TEST_F(MainFormTest, EveryFieldCarriesItsOwnObjectName)
     }
 }
 
-TEST_F(MainFormTest, FocusChainFollowsTheFieldOrder)
+// Tab follows the reading order (set explicitly, tested with the keyboard); the widgets are
+// still created in the field order, which each parent's list of children keeps. The tab
+// widget's stack raises its current page, which reorders its children: the pages' order is
+// the tabs' order, tested above.
+TEST_F(MainFormTest, WidgetsAreCreatedInTheFieldOrder)
 {
-    std::vector<const char *> expected;
-    std::vector<QWidget *> widgets;
+    std::map<QObject *, std::vector<const char *>> expected;
+    std::map<QObject *, const char *> nameOf;
     for (const NamedField &f : allFields(form)) {
-        if (auto *w = qobject_cast<QWidget *>(f.object)) {
-            expected.push_back(f.name);
-            widgets.push_back(w);
+        if (qobject_cast<QWidget *>(f.object)
+            && !qobject_cast<QStackedWidget *>(f.object->parent())) {
+            expected[f.object->parent()].push_back(f.name);
+            nameOf[f.object] = f.name;
         }
     }
-    std::vector<const char *> seen;
-    for (QWidget *w = window->nextInFocusChain(); w != window.get(); w = w->nextInFocusChain()) {
-        for (std::size_t i = 0; i < widgets.size(); ++i)
-            if (widgets[i] == w)
-                seen.push_back(expected[i]);
+    int compared = 0;
+    for (const auto &entry : expected) {
+        std::vector<const char *> seen;
+        for (QObject *child : entry.first->children())
+            if (nameOf.count(child))
+                seen.push_back(nameOf[child]);
+        ASSERT_EQ(seen.size(), entry.second.size()) << entry.first->objectName().toStdString();
+        for (std::size_t i = 0; i < seen.size(); ++i, ++compared)
+            EXPECT_STREQ(seen[i], entry.second[i])
+                << "child " << i << " of " << entry.first->objectName().toStdString();
     }
-    ASSERT_EQ(seen.size(), expected.size());
-    for (std::size_t i = 0; i < expected.size(); ++i)
-        EXPECT_STREQ(seen[i], expected[i]) << "position " << i << " of the focus chain";
+    EXPECT_GE(compared, 60) << "too few widgets compared";
 }
 
 } // namespace

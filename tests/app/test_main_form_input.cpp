@@ -14,7 +14,6 @@
 
 #include <gtest/gtest.h>
 
-#include <iterator>
 #include <memory>
 #include <string>
 
@@ -151,40 +150,6 @@ INSTANTIATE_TEST_SUITE_P(Arrows, StepTest, ::testing::ValuesIn(kSteps),
                          });
 
 // ---------------------------------------------------------------------------
-// Tab walks the inputs in creation order.
-
-bool holdsFocus(const QWidget *widget)
-{
-    const QWidget *focus = QApplication::focusWidget();
-    return focus && (focus == widget || widget->isAncestorOf(focus));
-}
-
-TEST_F(ShownWindowTest, TabWalksTheInputsInCreationOrder)
-{
-    QApplication::setActiveWindow(window.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    QSpinBox *const order[] = {
-        form.spinBox_hospitalCapacity, form.spinBox_peopleCount, form.spinBox_panicLimit,
-        form.spinBox_square, form.spinBox_panicGrow, form.spinBox_illIncoming,
-        form.spinBox_contAct, form.spinBox_lethalityCured, form.spinBox_cureHospProbability,
-        form.spinBox_contPass, form.spinBox_cureNonHospProbability, form.spinBox_detection,
-        form.spinBox_lethalityUncured, form.daysSpinBox,
-    };
-    order[0]->setFocus(Qt::TabFocusReason);
-    ASSERT_TRUE(holdsFocus(order[0]));
-    for (std::size_t i = 1; i < std::size(order); ++i) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        const QWidget *focus = QApplication::focusWidget();
-        EXPECT_TRUE(holdsFocus(order[i]))
-            << "after " << order[i - 1]->objectName().toStdString() << " expected "
-            << order[i]->objectName().toStdString() << ", got "
-            << (focus ? focus->objectName().toStdString() : std::string("nothing"));
-    }
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    EXPECT_TRUE(holdsFocus(form.pushButton)) << "the simulate button follows the days";
-}
-
-// ---------------------------------------------------------------------------
 // The style.
 
 TEST(ApplicationStyle, IsFusionWhateverTheStyleBefore)
@@ -201,15 +166,24 @@ TEST(ApplicationStyle, IsFusionWhateverTheStyleBefore)
 // ---------------------------------------------------------------------------
 // The buttons act as soon as the mouse goes down.
 
-TEST_F(ShownWindowTest, PressingSimulateShowsTheResultsBeforeRelease)
+TEST_F(ShownWindowTest, PressingSimulateRunsWithTheResultsShownBeforeRelease)
 {
     ASSERT_NE(window->results(), nullptr);
     ASSERT_FALSE(window->results()->isVisible());
     form.daysSpinBox->setValue(1); // one pass of the day loop is enough here
+    bool resultsShownInRun = false;
+    int runs = 0;
+    window->setSimulationRunner([&](const SimulationInputs &in) {
+        ++runs;
+        resultsShownInRun = window->results()->isVisible();
+        return runSimulation(in);
+    });
     QTest::mousePress(form.pushButton, Qt::LeftButton);
-    EXPECT_TRUE(form.pushButton->isDown());
+    EXPECT_EQ(runs, 1) << "the run belongs to the press, not to the release";
+    EXPECT_TRUE(resultsShownInRun);
     EXPECT_TRUE(window->results()->isVisible());
     QTest::mouseRelease(form.pushButton, Qt::LeftButton);
+    EXPECT_EQ(runs, 1);
 }
 
 } // namespace

@@ -423,7 +423,9 @@ TEST(RowTranslation, TheFormTextsAreLookedUpUnderCounterMeasureAndTheNameIsNot)
     std::vector<TranslationLookup> seen = translator.ownLookups();
     std::vector<TranslationLookup> expected = {{"CounterMeasure", "Имя меры"},
                                                {"CounterMeasure", "Срок от начала эпидемии:"},
-                                               {"CounterMeasure", "дн."}};
+                                               {"CounterMeasure", "дн."},
+                                               {"CounterMeasure",
+                                                "Единицы: %1 С какого дня действует мера."}};
     const auto bySource = [](const TranslationLookup &a, const TranslationLookup &b) {
         return a.source < b.source;
     };
