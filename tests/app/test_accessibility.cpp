@@ -234,6 +234,51 @@ TEST_F(Accessibility, ExactModeCheckBoxDescribesItselfInPlainWords)
               "Точный режим (работает медленно!)");
 }
 
+// The fifteen day boxes share one description: their unit, then what the day does.
+TEST_F(Accessibility, EveryDayBoxDescribesItsUnitAndWhatTheDayDoes)
+{
+    for (int row = 0; row < kMeasureCount; ++row)
+        EXPECT_EQ(str(accessibleText(spinBox(nullptr, row), QAccessible::Description)),
+                  "Единицы: дн. С какого дня действует мера.")
+            << "row " << row;
+}
+
+// The pictures: the banner by the words drawn on it, the About tab's two icons alike.
+struct PictureName
+{
+    QLabel *MainWindowForm::*label;
+    const char *objectName;
+    const char *name;
+};
+
+void PrintTo(const PictureName &c, std::ostream *os) { *os << c.objectName; }
+
+const PictureName kPictures[] = {
+    {&MainWindowForm::label_13, "label_13",
+     "Mirelta. Среда полуэмпирического моделирования распространения COVID-19"},
+    {&MainWindowForm::label_34, "label_34", "Значок программы Mirelta"},
+    {&MainWindowForm::label_35, "label_35", "Значок программы Mirelta"},
+};
+
+class PictureNames : public Accessibility, public ::testing::WithParamInterface<PictureName>
+{
+};
+
+TEST_P(PictureNames, IsAGraphicNamedByWhatItShows)
+{
+    QLabel *label = window->form()->*GetParam().label;
+    ASSERT_FALSE(label->pixmap(Qt::ReturnByValue).isNull());
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(label);
+    ASSERT_NE(iface, nullptr);
+    EXPECT_EQ(iface->role(), QAccessible::Graphic);
+    EXPECT_EQ(str(iface->text(QAccessible::Name)), GetParam().name);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryPicture, PictureNames, ::testing::ValuesIn(kPictures),
+                         [](const ::testing::TestParamInfo<PictureName> &info) {
+                             return std::string(info.param.objectName);
+                         });
+
 // Markup read aloud: tags, entities, or text that still parses as rich text.
 bool looksLikeMarkup(const QString &text)
 {
