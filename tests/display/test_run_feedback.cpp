@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QPixmap>
+#include <QScreen>
 #include <QSpinBox>
 
 #include <cstdio>
@@ -22,22 +23,28 @@
 
 namespace {
 
-// Of the results window's own pixels (its drawing of itself), the share that the screen
-// shows at its place.
+// Of a window's own pixels (its drawing of itself) that fall on the screen, the share that
+// the screen shows at their place. 0 when none of the window is on the screen.
 double shareOnScreen(XClient &x, QWidget *window)
 {
     const QImage own = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    const QImage screen = x.grabScreen(QRect(x.screenOrigin(window->winId()), own.size()));
-    if (screen.size() != own.size() || own.isNull())
+    const QRect placed(x.screenOrigin(window->winId()), own.size());
+    const QRect shown = placed.intersected(QRect(QPoint(0, 0), x.screenSize()));
+    if (own.isNull() || shown.isEmpty())
         return 0;
+    const QImage screen = x.grabScreen(shown);
+    if (screen.size() != shown.size())
+        return 0;
+    const QPoint offset = shown.topLeft() - placed.topLeft();
     qint64 same = 0;
-    for (int y = 0; y < own.height(); ++y) {
-        const auto *a = reinterpret_cast<const QRgb *>(own.constScanLine(y));
+    for (int y = 0; y < shown.height(); ++y) {
+        const auto *a = reinterpret_cast<const QRgb *>(own.constScanLine(y + offset.y()))
+                        + offset.x();
         const auto *b = reinterpret_cast<const QRgb *>(screen.constScanLine(y));
-        for (int i = 0; i < own.width(); ++i)
+        for (int i = 0; i < shown.width(); ++i)
             same += (a[i] & 0xffffff) == (b[i] & 0xffffff);
     }
-    return double(same) / (qint64(own.width()) * own.height());
+    return double(same) / (qint64(shown.width()) * shown.height());
 }
 
 // What the run found when it started computing.
@@ -67,6 +74,16 @@ void keepScreenshot(XClient &x, const char *name)
                                            .arg(currentDisplaySetup().dpi));
     x.grabScreen().save(path);
     std::printf("screen during the run: %s\n", qPrintable(path));
+}
+
+// Where a window stands against the screen, for the messages.
+std::string shownPart(const QWidget *window)
+{
+    const QRect g = window->geometry();
+    const QRect screen = window->screen()->geometry();
+    return QStringLiteral("window %1x%2 at %3,%4 on a screen of %5x%6 (device-independent)")
+        .arg(g.width()).arg(g.height()).arg(g.x()).arg(g.y())
+        .arg(screen.width()).arg(screen.height()).toStdString();
 }
 
 class RunFeedback : public ::testing::Test
@@ -158,7 +175,8 @@ TEST_P(FeedbackAtThePress, ResultsOnScreenAndWaitCursorBeforeTheModelComputes)
 
     ASSERT_EQ(runs, 1);
     EXPECT_TRUE(at.resultsVisible);
-    EXPECT_GE(at.resultsOnScreen, kOnScreen) << "of the results window's pixels on the screen";
+    EXPECT_GE(at.resultsOnScreen, kOnScreen) << "of the results window's pixels on the screen, "
+                                              << shownPart(window.results());
     EXPECT_GE(at.mainOnScreen, kOnScreen) << "of the main window's pixels, the pressed button's";
     ASSERT_TRUE(at.cursor.has_value()) << "no wait cursor during the run";
     EXPECT_EQ(*at.cursor, Qt::WaitCursor);

@@ -30,7 +30,7 @@ XClient::XClient()
     if (!screens.rem)
         return;
     root = screens.data->root;
-    screenSize = QSize(screens.data->width_in_pixels, screens.data->height_in_pixels);
+    size = QSize(screens.data->width_in_pixels, screens.data->height_in_pixels);
 }
 
 XClient::~XClient()
@@ -45,12 +45,12 @@ bool XClient::connected() const
 
 QImage XClient::grabScreen()
 {
-    return grabScreen(QRect(QPoint(0, 0), screenSize));
+    return grabScreen(QRect(QPoint(0, 0), size));
 }
 
 QImage XClient::grabScreen(const QRect &wanted)
 {
-    const QRect area = wanted.intersected(QRect(QPoint(0, 0), screenSize));
+    const QRect area = wanted.intersected(QRect(QPoint(0, 0), size));
     if (!connected() || area.isEmpty())
         return QImage();
     xcb_get_image_reply_t *reply = xcb_get_image_reply(

@@ -19,6 +19,8 @@ public:
     XClient &operator=(const XClient &) = delete;
 
     bool connected() const;
+    // The screen's size in the server's pixels.
+    QSize screenSize() const { return size; }
 
     // The screen's pixels in `area` (the server's pixels), as a screenshot tool reads them.
     QImage grabScreen(const QRect &area);
@@ -35,5 +37,5 @@ private:
 
     xcb_connection_t *connection = nullptr;
     unsigned root = 0;
-    QSize screenSize;
+    QSize size;
 };
