@@ -83,7 +83,6 @@ void MainWindow::on_pushButton_pressed()
     // it goes back, so the next key reaches the window it was typed in.
     if (active && QApplication::activeWindow() != active)
         active->activateWindow();
-    paintNow(this);
     // Closed while the results came up: the program is ending, nobody would see the run.
     if (shown && !isVisible())
         return;
