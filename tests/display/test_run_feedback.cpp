@@ -9,6 +9,7 @@
 
 #include "graphs_dialog_form.h"
 #include "plotted_series.h"
+#include "counter_measure.h"
 
 #include <QCursor>
 #include <QDir>
@@ -16,6 +17,7 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QSpinBox>
+#include <QTabWidget>
 
 #include <cstdio>
 #include <optional>
@@ -218,6 +220,30 @@ TEST_F(RunFeedback, MainWindowClosedAsTheRunStartsClosesAfterTheRun)
     settle();
     EXPECT_FALSE(window.isVisible()) << "the close must not be lost";
     EXPECT_EQ(plottedSteps(), 20);
+}
+
+// A click on its way to the window as the run starts (on "Жёсткие меры", which would switch
+// every measure on) waits for the run, which reads the form as it was at the press.
+TEST_F(RunFeedback, InputOnItsWayAsTheRunStartsWaitsForTheRun)
+{
+    window.form()->tabWidget->setCurrentIndex(1);
+    settle();
+    QPushButton *preset = window.form()->pushButton_hardMeasures;
+    const QPoint at = preset->mapTo(&window, preset->rect().center()) * window.devicePixelRatioF();
+    bool measureOnInRun = true;
+    window.setSimulationRunner([&](const SimulationInputs &in) {
+        ++runs;
+        measureOnInRun = in.measures[ArrivalQuarantine].enabled;
+        return runSimulation(in);
+    });
+    x.sendButtonPress(window.winId(), at);
+    QTest::mousePress(window.form()->pushButton, Qt::LeftButton);
+    QTest::mouseRelease(window.form()->pushButton, Qt::LeftButton);
+    EXPECT_EQ(runs, 1);
+    EXPECT_FALSE(measureOnInRun) << "the click reached the form before the run";
+    settle();
+    EXPECT_TRUE(window.measureRows()[ArrivalQuarantine]->enabled())
+        << "the click must arrive after the run, or this test shows nothing";
 }
 
 // Closed during the run, the results window goes when the run ends, with the run's plots

@@ -98,6 +98,27 @@ void XClient::requestClose(WId window)
     sync();
 }
 
+void XClient::sendButtonPress(WId window, const QPoint &at)
+{
+    const QPoint onScreen = screenOrigin(window) + at;
+    xcb_button_press_event_t press;
+    std::memset(&press, 0, sizeof press);
+    press.response_type = XCB_BUTTON_PRESS;
+    press.detail = 1;
+    press.time = XCB_CURRENT_TIME;
+    press.root = root;
+    press.event = xcb_window_t(window);
+    press.root_x = int16_t(onScreen.x());
+    press.root_y = int16_t(onScreen.y());
+    press.event_x = int16_t(at.x());
+    press.event_y = int16_t(at.y());
+    press.same_screen = 1;
+    // No event mask: the event goes to the client that made the window, Qt here.
+    xcb_send_event(connection, 0, xcb_window_t(window), XCB_EVENT_MASK_NO_EVENT,
+                   reinterpret_cast<const char *>(&press));
+    sync();
+}
+
 void XClient::sync()
 {
     // A round trip: every request sent before it has been carried out.

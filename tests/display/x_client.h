@@ -32,6 +32,11 @@ public:
     // the server has handed the message on.
     void requestClose(WId window);
 
+    // Sends the window a press of the left mouse button at `at` (the server's pixels within
+    // the window), as the server would deliver a click; returns once the server has handed
+    // it on.
+    void sendButtonPress(WId window, const QPoint &at);
+
 private:
     void sync();
 
