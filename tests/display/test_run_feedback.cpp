@@ -13,6 +13,7 @@
 
 #include <QCursor>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QScreen>
@@ -58,6 +59,7 @@ struct AtTheRun
     std::optional<Qt::CursorShape> cursor;
     bool buttonDown = false;
     bool mainWindowActive = false;
+    qint64 msAfterPress = -1;
 };
 
 // Drawn on screen: nearly all of the window's pixels (a pixel or two of antialiasing may go
@@ -110,6 +112,7 @@ protected:
         window.setSimulationRunner([this, screenshot](const SimulationInputs &in) {
             ++runs;
             AtTheRun seen;
+            seen.msAfterPress = sincePress.elapsed();
             seen.resultsVisible = window.results()->isVisible();
             seen.resultsOnScreen = shareOnScreen(x, window.results());
             seen.mainOnScreen = shareOnScreen(x, &window);
@@ -139,6 +142,7 @@ protected:
     XClient x;
     MainWindow window;
     AtTheRun at;
+    QElapsedTimer sincePress;
     int runs = 0;
 };
 
@@ -173,9 +177,12 @@ TEST_P(FeedbackAtThePress, ResultsOnScreenAndWaitCursorBeforeTheModelComputes)
     ASSERT_EQ(QGuiApplication::overrideCursor(), nullptr);
     window.form()->daysSpinBox->setValue(40);
     watchTheRun(GetParam().name);
+    sincePress.start();
     QTest::mousePress(window.form()->pushButton, Qt::LeftButton);
 
     ASSERT_EQ(runs, 1);
+    std::printf("%d dpi, %s: the run started %lld ms after the press\n", currentDisplaySetup().dpi,
+                GetParam().name, static_cast<long long>(at.msAfterPress));
     EXPECT_TRUE(at.resultsVisible);
     EXPECT_GE(at.resultsOnScreen, kOnScreen) << "of the results window's pixels on the screen, "
                                               << shownPart(window.results());
