@@ -1,11 +1,14 @@
 #include "graphs_dialog.h"
 
+#include "focus_frame.h"
 #include "graphs_dialog_form.h"
+#include "number_scale_draw.h"
+#include "number_text.h"
+#include "plot_readout.h"
 #include "simulation.h"
 
 #include <QBrush>
 #include <QColor>
-#include <QLocale>
 #include <QPalette>
 #include <QPen>
 #include <QSize>
@@ -105,9 +108,7 @@ QString count(double value)
 // Fractions in Russian notation, "0,45", as a Russian screen reader reads them.
 QString fraction(double value)
 {
-    QLocale russian(QLocale::Russian, QLocale::Russia);
-    russian.setNumberOptions(QLocale::OmitGroupSeparator);
-    return russian.toString(value, 'f', 2);
+    return spokenNumber(value, 2);
 }
 
 // The day a point of the run's time axis falls on: x 0.5 and 1 are day 1.
@@ -212,6 +213,24 @@ void nameParts(QwtPlot *plot)
         for (QwtLegendLabel *label : legend->contentsWidget()->findChildren<QwtLegendLabel *>())
             label->setAccessibleName(label->text().text());
     }
+}
+
+// The summary a plot's description gives whenever no keyboard cursor stands on it.
+void describe(const QwtPlot *plot, const QString &summary)
+{
+    PlotReadout::of(plot)->setSummary(summary);
+}
+
+// A small plot's left axis turns to "тыс." and "млн" past seven characters ("100 000").
+constexpr int kSmallPlotLabelLimit = 7;
+
+// Russian numbers on both axes, the readout of values on the canvas, a focus frame.
+void makeReadable(QwtPlot *plot, int leftLabelLimit, const QString &unit, bool fractions)
+{
+    plot->setAxisScaleDraw(QwtPlot::xBottom, new NumberScaleDraw);
+    plot->setAxisScaleDraw(QwtPlot::yLeft, new NumberScaleDraw(leftLabelLimit));
+    new PlotReadout(plot, unit, fractions);
+    new FocusFrame(plot->canvas());
 }
 
 // Top of the course-of-the-epidemic axis: the population, unless a curve rises above it
@@ -342,6 +361,19 @@ void GraphsDialog::createPlotItems()
 
     for (QwtPlot *plot : {ui->totalPlot, ui->illPlot, ui->diePlot, ui->sitPlot, ui->hospitalPlot})
         nameParts(plot);
+
+    const QString people = QStringLiteral("чел.");
+    makeReadable(ui->totalPlot, 0, people, false);
+    makeReadable(ui->illPlot, kSmallPlotLabelLimit, people, false);
+    makeReadable(ui->diePlot, kSmallPlotLabelLimit, people, false);
+    makeReadable(ui->hospitalPlot, kSmallPlotLabelLimit, people, false);
+    makeReadable(ui->sitPlot, kSmallPlotLabelLimit, QStringLiteral("у.е."), true);
+
+    // Tab goes through the plots as they stand: the large one, then the grid row by row.
+    QWidget::setTabOrder(ui->totalPlot->canvas(), ui->illPlot->canvas());
+    QWidget::setTabOrder(ui->illPlot->canvas(), ui->diePlot->canvas());
+    QWidget::setTabOrder(ui->diePlot->canvas(), ui->hospitalPlot->canvas());
+    QWidget::setTabOrder(ui->hospitalPlot->canvas(), ui->sitPlot->canvas());
 }
 
 void GraphsDialog::updatePlots(const ResultSeries &series)
@@ -364,7 +396,7 @@ void GraphsDialog::updateTotalPlot(const QVector<QPointF> &infected,
     infectedCurve->setSamples(infected);
     uninfectedCurve->setSamples(uninfected);
     deadCurve->setSamples(dead);
-    ui->totalPlot->setAccessibleDescription(describeTotal(infected, uninfected, dead));
+    describe(ui->totalPlot, describeTotal(infected, uninfected, dead));
     ui->totalPlot->replot();
 }
 
@@ -372,7 +404,7 @@ void GraphsDialog::updateHospitalPlot(const QVector<QPointF> &occupiedBeds, doub
 {
     ui->hospitalPlot->setAxisScale(QwtPlot::xBottom, 0, lastX(occupiedBeds) + 1, 0);
     hospitalCurve->setSamples(occupiedBeds);
-    ui->hospitalPlot->setAccessibleDescription(describeHospital(occupiedBeds, bedsFullAt));
+    describe(ui->hospitalPlot, describeHospital(occupiedBeds, bedsFullAt));
     ui->hospitalPlot->replot();
 }
 
@@ -385,7 +417,7 @@ void GraphsDialog::updateSituationPlot(const QVector<QPointF> &infectiousness,
     infectiousnessCurve->setSamples(infectiousness);
     activityCurve->setSamples(activity);
     panicCurve->setSamples(panic);
-    ui->sitPlot->setAccessibleDescription(describeSituation(infectiousness, activity, panic));
+    describe(ui->sitPlot, describeSituation(infectiousness, activity, panic));
     ui->sitPlot->replot();
 }
 
@@ -405,8 +437,8 @@ void GraphsDialog::updateStagePlot(const QList<double> &activeBars,
 
     ui->illPlot->setAxisScale(QwtPlot::xBottom, 0, n + 1, 0);
     stageChart->setSamples(samples);
-    ui->illPlot->setAccessibleDescription(
-        describeStages(activeBars, incubationBars, terminalBars, healthyBars, n));
+    describe(ui->illPlot,
+             describeStages(activeBars, incubationBars, terminalBars, healthyBars, n));
     ui->illPlot->replot();
 }
 
@@ -431,6 +463,6 @@ void GraphsDialog::updateDailyPlot(const QList<double> &deathsPerDay,
     ui->diePlot->setAxisScale(QwtPlot::xBottom, 0, n > 0 ? 2.0 * n : 1.0, 0);
     deathsHistogram->setData(new QwtIntervalSeriesData(deaths));
     recoveriesHistogram->setData(new QwtIntervalSeriesData(recoveries));
-    ui->diePlot->setAccessibleDescription(describeDaily(deathsPerDay, recoveriesPerDay, n));
+    describe(ui->diePlot, describeDaily(deathsPerDay, recoveriesPerDay, n));
     ui->diePlot->replot();
 }

@@ -1,0 +1,551 @@
+#include "plot_readout.h"
+
+#include <QAccessible>
+#include <QEvent>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPen>
+
+#include <qwt_picker_machine.h>
+#include <qwt_plot.h>
+#include <qwt_plot_curve.h>
+#include <qwt_plot_histogram.h>
+#include <qwt_plot_multi_barchart.h>
+#include <qwt_scale_map.h>
+#include <qwt_scale_widget.h>
+#include <qwt_text.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <limits>
+
+namespace {
+
+// Points lie on quarters of a day: anything closer than this is the same place.
+constexpr double kSamePlace = 1e-6;
+// Room around the label's text, and between the label and the line or the canvas edge.
+constexpr int kPadding = 4;
+constexpr int kGap = 6;
+// How far beyond the first or the last place the pointer still reads it.
+constexpr int kSlackPixels = 3;
+
+// A legend title as it reads inside a sentence: "Заражённые" → "заражённые".
+QString inSentence(const QString &title)
+{
+    return title.left(1).toLower() + title.mid(1);
+}
+
+QList<QwtPlotCurve *> curvesOf(const QwtPlot *plot)
+{
+    QList<QwtPlotCurve *> curves;
+    for (QwtPlotItem *item : plot->itemList(QwtPlotItem::Rtti_PlotCurve))
+        if (auto *curve = static_cast<QwtPlotCurve *>(item); curve->dataSize() > 0)
+            curves.append(curve);
+    return curves;
+}
+
+QwtPlotMultiBarChart *columnsOf(const QwtPlot *plot)
+{
+    const QwtPlotItemList charts = plot->itemList(QwtPlotItem::Rtti_PlotMultiBarChart);
+    return charts.isEmpty() ? nullptr : static_cast<QwtPlotMultiBarChart *>(charts.first());
+}
+
+QList<QwtPlotHistogram *> histogramsOf(const QwtPlot *plot)
+{
+    QList<QwtPlotHistogram *> histograms;
+    for (QwtPlotItem *item : plot->itemList(QwtPlotItem::Rtti_PlotHistogram))
+        histograms.append(static_cast<QwtPlotHistogram *>(item));
+    return histograms;
+}
+
+// The first sample of a curve (sorted by x, as the run appends them) whose x is not below
+// `limit`; dataSize() when there is none.
+int firstFrom(const QwtPlotCurve *curve, double limit)
+{
+    int low = 0;
+    int high = int(curve->dataSize());
+    while (low < high) {
+        const int middle = low + (high - low) / 2;
+        if (curve->sample(middle).x() < limit)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    return low;
+}
+
+// The interval of the histogram (sorted, as the daily entries are) that holds x; -1 if none.
+int intervalAt(const QwtPlotHistogram *histogram, double x)
+{
+    int low = 0;
+    int high = int(histogram->dataSize());
+    while (low < high) {
+        const int middle = low + (high - low) / 2;
+        if (histogram->sample(middle).interval.maxValue() <= x)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    if (low == int(histogram->dataSize()) || !histogram->sample(low).interval.contains(x))
+        return -1;
+    return low;
+}
+
+double centreOf(const QwtPlotHistogram *histogram, int entry)
+{
+    const QwtInterval interval = histogram->sample(entry).interval;
+    return (interval.minValue() + interval.maxValue()) / 2;
+}
+
+// Where the points of all curves begin and end.
+bool curveSpan(const QList<QwtPlotCurve *> &curves, double *first, double *last)
+{
+    if (curves.isEmpty())
+        return false;
+    *first = std::numeric_limits<double>::infinity();
+    *last = -std::numeric_limits<double>::infinity();
+    for (const QwtPlotCurve *curve : curves) {
+        *first = std::min(*first, curve->sample(0).x());
+        *last = std::max(*last, curve->sample(int(curve->dataSize()) - 1).x());
+    }
+    return true;
+}
+
+} // namespace
+
+PlotReadout::PlotReadout(QwtPlot *plot, const QString &unit, bool fractions)
+    : QwtPlotPicker(QwtPlot::xBottom, QwtPlot::yLeft, VLineRubberBand, ActiveOnly, plot->canvas()),
+      unit(unit), fractions(fractions), summary(plot->accessibleDescription())
+{
+    // Hovering starts the selection, leaving ends it: the line and the label follow the
+    // pointer without a button held, and the panner keeps its drag.
+    setStateMachine(new QwtPickerTrackerMachine);
+    setRubberBandPen(QPen(QColor(60, 60, 60), 1, Qt::SolidLine));
+    setTrackerPen(QPen(Qt::black));
+
+    canvas()->setFocusPolicy(Qt::StrongFocus);
+    setDescription(summary);
+
+    // Panning and magnifying change the scales under a standing line and label.
+    connect(plot->axisWidget(xAxis()), &QwtScaleWidget::scaleDivChanged, this,
+            &PlotReadout::followScales);
+}
+
+PlotReadout *PlotReadout::of(const QwtPlot *plot)
+{
+    return plot->canvas()->findChild<PlotReadout *>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+void PlotReadout::setSummary(const QString &text)
+{
+    summary = text;
+    if (keyboardCursor) {
+        keyboardCursor = false;
+        reset();
+    }
+    setDescription(summary);
+    followScales();
+}
+
+void PlotReadout::setDescription(const QString &text)
+{
+    // The canvas holds the focus, the plot is what the window lists: both say the same.
+    // Qt 5 changes a description silently; the event makes a screen reader speak it.
+    for (QWidget *widget : {static_cast<QWidget *>(plot()), canvas()}) {
+        widget->setAccessibleDescription(text);
+        QAccessibleEvent event(widget, QAccessible::DescriptionChanged);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+// ------------------------------------------------------------------ what stands where
+
+Readout PlotReadout::readoutAt(double x, double slack) const
+{
+    Readout readout;
+    readout.unit = unit;
+    readout.fractions = fractions;
+    const QwtPlot *plot = this->plot();
+
+    if (const QwtPlotMultiBarChart *chart = columnsOf(plot)) {
+        const double count = double(chart->dataSize());
+        const double column = std::clamp(std::floor(x + 0.5), 0.0, std::max(count - 1, 0.0));
+        if (count == 0 || x < -0.5 - slack || x >= count - 0.5 + slack)
+            return readout;
+        const QwtSetSample sample = chart->sample(int(column));
+        const QList<QwtText> titles = chart->barTitles();
+        readout.x = sample.value;
+        readout.heading = Readout::columnHeading(int(column));
+        for (int bar = 0; bar < sample.set.size(); ++bar)
+            readout.entries.append(
+                {inSentence(bar < titles.size() ? titles[bar].text() : QString()), sample.set[bar]});
+        return readout;
+    }
+
+    const QList<QwtPlotHistogram *> histograms = histogramsOf(plot);
+    if (!histograms.isEmpty()) {
+        int entry = intervalAt(histograms.first(), x);
+        if (entry < 0) // just outside the first or the last interval
+            entry = std::max(intervalAt(histograms.first(), x + slack),
+                             intervalAt(histograms.first(), x - slack));
+        if (entry < 0)
+            return readout;
+        const QwtInterval interval = histograms.first()->sample(entry).interval;
+        readout.x = centreOf(histograms.first(), entry);
+        readout.heading = Readout::intervalHeading(interval.minValue(), interval.maxValue());
+        for (const QwtPlotHistogram *histogram : histograms)
+            if (entry < int(histogram->dataSize()))
+                readout.entries.append(
+                    {inSentence(histogram->title().text()), histogram->sample(entry).value});
+        return readout;
+    }
+
+    const QList<QwtPlotCurve *> curves = curvesOf(plot);
+    double first = 0;
+    double last = 0;
+    if (!curveSpan(curves, &first, &last) || x < first - kSamePlace - slack
+        || x > last + kSamePlace + slack)
+        return readout;
+    // The point nearest in time among all curves; the earlier one of two as near.
+    double nearest = first;
+    for (const QwtPlotCurve *curve : curves) {
+        const int after = firstFrom(curve, x);
+        for (int i : {after - 1, after})
+            if (i >= 0 && i < int(curve->dataSize())) {
+                const double candidate = curve->sample(i).x();
+                const double distance = std::fabs(candidate - x);
+                const double best = std::fabs(nearest - x);
+                if (distance < best || (distance == best && candidate < nearest))
+                    nearest = candidate;
+            }
+    }
+    readout.x = nearest;
+    readout.heading = Readout::pointHeading(nearest);
+    // A curve with fewer points (the panic, once per step, beside the six-hour periods)
+    // gives the point of the step the moment belongs to: its first point from there on.
+    for (const QwtPlotCurve *curve : curves) {
+        const int at = firstFrom(curve, nearest - kSamePlace);
+        if (at < int(curve->dataSize()))
+            readout.entries.append({inSentence(curve->title().text()), curve->sample(at).y()});
+    }
+    return readout;
+}
+
+bool PlotReadout::positionAfterStep(Step step, double from, double *to) const
+{
+    const QwtPlot *plot = this->plot();
+
+    // Columns and intervals are counted one by one; curve points lie anywhere in time.
+    int count = -1;
+    int current = -1;
+    std::function<double(int)> positionOf;
+    if (const QwtPlotMultiBarChart *chart = columnsOf(plot)) {
+        count = int(chart->dataSize());
+        current = int(std::floor(from + 0.5));
+        positionOf = [chart](int i) { return chart->sample(i).value; };
+    } else if (const QList<QwtPlotHistogram *> histograms = histogramsOf(plot);
+               !histograms.isEmpty()) {
+        const QwtPlotHistogram *histogram = histograms.first();
+        count = int(histogram->dataSize());
+        current = intervalAt(histogram, from);
+        positionOf = [histogram](int i) { return centreOf(histogram, i); };
+    }
+    if (count >= 0) {
+        if (count == 0)
+            return false;
+        int target = 0;
+        switch (step) {
+        case Step::First: target = 0; break;
+        case Step::Last: target = count - 1; break;
+        case Step::Next: target = std::min(current + 1, count - 1); break;
+        case Step::Previous: target = std::max(current - 1, 0); break;
+        }
+        *to = positionOf(target);
+        return true;
+    }
+
+    const QList<QwtPlotCurve *> curves = curvesOf(plot);
+    double first = 0;
+    double last = 0;
+    if (!curveSpan(curves, &first, &last))
+        return false;
+    switch (step) {
+    case Step::First:
+        *to = first;
+        return true;
+    case Step::Last:
+        *to = last;
+        return true;
+    case Step::Next:
+        *to = last;
+        for (const QwtPlotCurve *curve : curves) {
+            const int after = firstFrom(curve, from + kSamePlace);
+            if (after < int(curve->dataSize()))
+                *to = std::min(*to, curve->sample(after).x());
+        }
+        *to = std::max(*to, from);
+        return true;
+    case Step::Previous:
+        *to = first;
+        for (const QwtPlotCurve *curve : curves) {
+            const int before = firstFrom(curve, from - kSamePlace) - 1;
+            if (before >= 0)
+                *to = std::max(*to, curve->sample(before).x());
+        }
+        *to = std::min(*to, from);
+        return true;
+    }
+    return false;
+}
+
+Readout PlotReadout::shownReadout() const
+{
+    if (!isActive() || dragging)
+        return Readout();
+    if (keyboardCursor)
+        return readoutAt(keyboardX);
+    const QPoint pointer = trackerPosition();
+    if (pointer.x() < 0 || pointer.y() < 0 || !pickArea().contains(pointer))
+        return Readout();
+    return readoutUnder(pointer);
+}
+
+Readout PlotReadout::readoutUnder(const QPoint &pos) const
+{
+    // A pointer on the first or the last point's pixel may lie a little beyond it.
+    const double x = invTransform(pos).x();
+    const double slack = std::fabs(invTransform(pos + QPoint(kSlackPixels, 0)).x() - x);
+    return readoutAt(x, slack);
+}
+
+// ------------------------------------------------------------------ keyboard
+
+bool PlotReadout::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == canvas()) {
+        switch (event->type()) {
+        case QEvent::KeyPress: {
+            // Qwt's own picker keys would move the mouse pointer: none of them reach it.
+            const auto *key = static_cast<QKeyEvent *>(event);
+            if (key->modifiers() & ~Qt::KeypadModifier)
+                return false;
+            switch (key->key()) {
+            case Qt::Key_Home: return stepKeyboardCursor(Step::First);
+            case Qt::Key_End: return stepKeyboardCursor(Step::Last);
+            case Qt::Key_Left: return stepKeyboardCursor(Step::Previous);
+            case Qt::Key_Right: return stepKeyboardCursor(Step::Next);
+            default: return false;
+            }
+        }
+        case QEvent::KeyRelease:
+            return false;
+        case QEvent::FocusOut:
+            dropKeyboardCursor();
+            break;
+        case QEvent::Resize: {
+            const bool handled = QwtPlotPicker::eventFilter(watched, event);
+            followScales();
+            return handled;
+        }
+        default:
+            break;
+        }
+    }
+    return QwtPlotPicker::eventFilter(watched, event);
+}
+
+bool PlotReadout::stepKeyboardCursor(Step step)
+{
+    // A cursor starts at the first point, or at the last for End.
+    if (!keyboardCursor && step != Step::Last)
+        step = Step::First;
+    double to = 0;
+    if (!positionAfterStep(step, keyboardX, &to)) {
+        setDescription(summary); // nothing to step through: say so again
+        return true;
+    }
+    keyboardCursor = true;
+    keyboardX = to;
+    // The same way in as a hovering pointer: the line and the label show alike.
+    const QMouseEvent hover(QEvent::MouseMove, pixelOf(to), Qt::NoButton, Qt::NoButton,
+                            Qt::NoModifier);
+    transition(&hover);
+    updateDisplay();
+    setDescription(readoutAt(to).spoken());
+    return true;
+}
+
+void PlotReadout::dropKeyboardCursor()
+{
+    if (!keyboardCursor)
+        return;
+    keyboardCursor = false;
+    reset();
+    setDescription(summary);
+}
+
+// ------------------------------------------------------------------ mouse
+
+void PlotReadout::widgetMousePressEvent(QMouseEvent *event)
+{
+    // The panner grabs the canvas as the button goes down: the line and label stay out
+    // of that picture, and away while the picture moves.
+    dragging = true;
+    updateDisplay();
+    QwtPlotPicker::widgetMousePressEvent(event);
+}
+
+void PlotReadout::widgetMouseReleaseEvent(QMouseEvent *event)
+{
+    QwtPlotPicker::widgetMouseReleaseEvent(event);
+    dragging = false;
+    updateDisplay();
+}
+
+void PlotReadout::widgetMouseMoveEvent(QMouseEvent *event)
+{
+    dropKeyboardCursor();
+    QwtPlotPicker::widgetMouseMoveEvent(event);
+}
+
+void PlotReadout::widgetEnterEvent(QEvent *event)
+{
+    dropKeyboardCursor();
+    QwtPlotPicker::widgetEnterEvent(event);
+}
+
+// ------------------------------------------------------------------ line and label
+
+QPoint PlotReadout::pixelOf(double x) const
+{
+    // Far outside the canvas is as good as just outside it, and stays an int.
+    const double pixel = plot()->canvasMap(xAxis()).transform(x);
+    const double bound = 1 << 20;
+    return QPoint(int(std::lround(std::clamp(pixel, -bound, bound))),
+                  canvas()->contentsRect().center().y());
+}
+
+QPoint PlotReadout::snapped(const QPoint &pos) const
+{
+    if (keyboardCursor)
+        return QPoint(pixelOf(keyboardX).x(), pos.y());
+    const Readout readout = readoutUnder(pos);
+    return readout.isEmpty() ? pos : QPoint(pixelOf(readout.x).x(), pos.y());
+}
+
+void PlotReadout::append(const QPoint &pos)
+{
+    QwtPlotPicker::append(snapped(pos));
+}
+
+void PlotReadout::move(const QPoint &pos)
+{
+    QwtPlotPicker::move(snapped(pos));
+}
+
+void PlotReadout::followScales()
+{
+    if (!isActive())
+        return;
+    if (keyboardCursor)
+        move(pixelOf(keyboardX));
+    else if (trackerPosition().x() >= 0)
+        move(trackerPosition());
+    updateDisplay();
+}
+
+PlotReadout::Label PlotReadout::label() const
+{
+    Label label;
+    const Readout readout = shownReadout();
+    if (readout.isEmpty())
+        return label;
+    label.text = readout.wrappable();
+
+    // Beside the line if it fits there, else across the canvas; on a canvas too low for
+    // the lines, a smaller font, down to seven tenths of the tracker's.
+    const QRect area = canvas()->contentsRect().adjusted(kGap, kGap, -kGap, -kGap);
+    const int beside = area.width() / 2 - kGap - 2 * kPadding;
+    const int across = area.width() - 2 * kPadding;
+    const int height = area.height() - 2 * kPadding;
+    const QFont base = trackerFont();
+    const bool points = base.pointSizeF() > 0;
+    const qreal size = points ? base.pointSizeF() : base.pixelSize();
+    QSize text;
+    for (qreal step = 0; step <= 0.3 * size + 1e-9; step += points ? 0.5 : 1) {
+        label.font = base;
+        if (points)
+            label.font.setPointSizeF(size - step);
+        else
+            label.font.setPixelSize(qRound(size - step));
+        const QFontMetrics metrics(label.font);
+        for (int width : {beside, across}) {
+            text = metrics
+                       .boundingRect(QRect(0, 0, std::max(width, 1), 1 << 16),
+                                     Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, label.text)
+                       .size();
+            if (text.height() <= height)
+                break;
+        }
+        if (text.height() <= height)
+            break;
+    }
+
+    // Right of the line, or left of it where the canvas ends; at the canvas' top.
+    QRect rect(0, 0, text.width() + 2 * kPadding, text.height() + 2 * kPadding);
+    const int line = pixelOf(readout.x).x();
+    int left = line + kGap;
+    if (left + rect.width() > area.right())
+        left = line - kGap - rect.width();
+    left = std::max(area.left(), std::min(left, area.right() + 1 - rect.width()));
+    rect.moveTopLeft(QPoint(left, rect.height() > area.height() ? canvas()->contentsRect().top()
+                                                                 : area.top()));
+    label.rect = rect;
+    label.textRect = rect.adjusted(kPadding, kPadding, -kPadding, -kPadding);
+    return label;
+}
+
+QwtText PlotReadout::trackerTextF(const QPointF &) const
+{
+    return QwtText(shownReadout().shown());
+}
+
+QRect PlotReadout::labelRect() const
+{
+    return label().rect;
+}
+
+int PlotReadout::lineX() const
+{
+    return pixelOf(shownReadout().x).x();
+}
+
+QRect PlotReadout::trackerRect(const QFont &) const
+{
+    return label().rect;
+}
+
+void PlotReadout::drawTracker(QPainter *painter) const
+{
+    const Label shown = label();
+    if (shown.rect.isEmpty())
+        return;
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing, true);
+    painter->setPen(QPen(QColor(60, 60, 60), 1));
+    painter->setBrush(QColor(255, 255, 255, 230));
+    painter->drawRoundedRect(QRectF(shown.rect).adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
+    painter->setFont(shown.font);
+    painter->setPen(trackerPen());
+    painter->drawText(shown.textRect, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, shown.text);
+    painter->restore();
+}
+
+void PlotReadout::drawRubberBand(QPainter *painter) const
+{
+    if (!shownReadout().isEmpty())
+        QwtPlotPicker::drawRubberBand(painter);
+}

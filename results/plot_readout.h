@@ -1,0 +1,90 @@
+#pragma once
+
+#include "readout.h"
+
+#include <QFont>
+#include <QRect>
+#include <QString>
+
+#include <qwt_plot_picker.h>
+
+class QwtPlot;
+
+// The values of one plot where the mouse points, and where a keyboard cursor stands: a
+// vertical line at the point (column, interval) they belong to and a label with every
+// series' value there. Curves give the point nearest in time, the stage chart the column
+// under the pointer, the daily histograms the interval under it; outside the data, nothing.
+//
+// The canvas takes the keyboard focus. Left and Right move the keyboard cursor one point
+// (column, interval) at a time, Home and End to the first and the last; while it stands,
+// the plot's accessible description is its readout, so a screen reader speaks every step.
+// Otherwise the description is the run's summary. A child of the plot's canvas.
+class PlotReadout : public QwtPlotPicker
+{
+    Q_OBJECT
+
+public:
+    // unit follows every value ("чел.", "у.е."); fractions are levels written with decimals.
+    PlotReadout(QwtPlot *plot, const QString &unit, bool fractions);
+
+    // The readout on a plot's canvas; nullptr if it has none.
+    static PlotReadout *of(const QwtPlot *plot);
+
+    // The run's summary, the description whenever no keyboard cursor stands. It comes with
+    // new data, so a keyboard cursor goes.
+    void setSummary(const QString &summary);
+
+    // What the plot shows at x on its time axis; empty outside the data, or farther outside
+    // than `slack` (in the axis' units) before the first or after the last place.
+    Readout readoutAt(double x, double slack = 0) const;
+
+    // What the label on screen says now; empty when none is shown.
+    Readout shownReadout() const;
+    // Where that label is drawn, in canvas coordinates; empty when none is shown.
+    QRect labelRect() const;
+    // The canvas x of the vertical line; meaningful only while a label is shown.
+    int lineX() const;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void widgetMousePressEvent(QMouseEvent *event) override;
+    void widgetMouseReleaseEvent(QMouseEvent *event) override;
+    void widgetMouseMoveEvent(QMouseEvent *event) override;
+    void widgetEnterEvent(QEvent *event) override;
+    void append(const QPoint &pos) override;
+    void move(const QPoint &pos) override;
+    QwtText trackerTextF(const QPointF &pos) const override;
+    QRect trackerRect(const QFont &font) const override;
+    void drawTracker(QPainter *painter) const override;
+    void drawRubberBand(QPainter *painter) const override;
+
+private:
+    enum class Step { First, Previous, Next, Last };
+
+    bool stepKeyboardCursor(Step step);
+    bool positionAfterStep(Step step, double from, double *to) const;
+    void dropKeyboardCursor();
+    QPoint pixelOf(double x) const;
+    QPoint snapped(const QPoint &pos) const;
+    void followScales();
+    void setDescription(const QString &text);
+    Readout readoutUnder(const QPoint &pos) const;
+
+    // The label as drawn: its text wrapped only between values, in the tracker font or, on
+    // a canvas too low for it, a smaller one.
+    struct Label
+    {
+        QString text;
+        QFont font;
+        QRect rect; // with its padding, in canvas coordinates
+        QRect textRect;
+    };
+    Label label() const;
+
+    QString unit;
+    bool fractions;
+    QString summary;
+    bool keyboardCursor = false;
+    double keyboardX = 0;
+    bool dragging = false;
+};

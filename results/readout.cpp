@@ -1,0 +1,86 @@
+#include "readout.h"
+
+#include "number_text.h"
+
+#include <QtGlobal>
+
+#include <cmath>
+
+namespace {
+
+// Points lie on quarters of a day; anything closer than this is the same place.
+constexpr double kSamePlace = 1e-6;
+
+// Levels keep two decimals, or as many as their first significant digit needs.
+int decimalsOf(double value)
+{
+    int decimals = 2;
+    while (decimals < 6 && value != 0 && std::fabs(value) * std::pow(10.0, decimals) < 1)
+        ++decimals;
+    return decimals;
+}
+
+} // namespace
+
+QString Readout::text(bool grouped, bool wrappable) const
+{
+    if (isEmpty())
+        return QString();
+    // Inside the heading and inside one value ("активно болеющие 3 120 чел.") a line of a
+    // wrapped label must not break.
+    const auto keepTogether = [wrappable](QString words) {
+        return wrappable ? words.replace(QLatin1Char(' '), QChar(kGroupSpace)) : words;
+    };
+    QString line = keepTogether(heading) + QStringLiteral(": ");
+    for (int i = 0; i < entries.size(); ++i) {
+        const double value = entries[i].value;
+        const int decimals = fractions ? decimalsOf(value) : 0;
+        const double shownValue = fractions ? value : double(qRound64(value));
+        if (i > 0)
+            line += QStringLiteral(", ");
+        QString entry = entries[i].name + QLatin1Char(' ')
+                        + (grouped ? groupedNumber(shownValue, decimals)
+                                   : spokenNumber(shownValue, decimals));
+        if (!unit.isEmpty())
+            entry += QChar(kGroupSpace) + unit;
+        line += keepTogether(entry);
+    }
+    return line;
+}
+
+QString Readout::shown() const
+{
+    return text(true, false);
+}
+
+QString Readout::wrappable() const
+{
+    return text(true, true);
+}
+
+QString Readout::spoken() const
+{
+    return text(false, false);
+}
+
+QString Readout::pointHeading(double x)
+{
+    const double day = std::ceil(x - kSamePlace);
+    const long long hour = std::llround((x - (day - 1)) * 24);
+    return QStringLiteral("День %1, %2 ч").arg(spokenNumber(day)).arg(hour);
+}
+
+double Readout::stepX(int step)
+{
+    return 2.0 * (step / 2) + 0.5 * (step % 2 + 1);
+}
+
+QString Readout::columnHeading(int column)
+{
+    return pointHeading(stepX(column)) + QStringLiteral(" (столбец %1)").arg(column);
+}
+
+QString Readout::intervalHeading(double from, double to)
+{
+    return QStringLiteral("Дни %1–%2").arg(spokenNumber(from), spokenNumber(to));
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+#include <QVector>
+
+// What a plot shows at one place of its time axis, in words: a heading that names the moment
+// or the interval, then every plotted series by its legend name with its value there.
+struct Readout
+{
+    struct Entry
+    {
+        QString name; // the legend's title, as it reads inside a sentence ("заражённые")
+        double value = 0;
+    };
+
+    double x = 0;    // where on the time axis the cursor line stands
+    QString heading; // "День 3, 12 ч", "Дни 12–14"
+    QVector<Entry> entries;
+    QString unit;       // after every value: "чел.", "у.е."
+    bool fractions = false; // values with decimals; otherwise whole counts
+
+    bool isEmpty() const { return entries.isEmpty(); }
+
+    // "День 3, 12 ч: заражённые 3 120 чел., незаражённые 96 000 чел., погибшие 15 чел.";
+    // nothing for an empty readout.
+    QString shown() const;
+    // As a screen reader gets it: one line, whole numbers ungrouped.
+    QString spoken() const;
+    // As shown, but with breakable spaces only after the heading and between two values.
+    QString wrappable() const;
+
+    // A point of the run's time axis: the states after the half-day steps lie at day + 0.5
+    // and day + 1, six-hour periods also at + 0.25 and + 0.75, and a point belongs to the
+    // day ceil(x). "День 3, 12 ч" is x = 2.5, "День 3, 24 ч" x = 3, "День 3, 6 ч" x = 2.25.
+    static QString pointHeading(double x);
+    // Stage column i shows the state after step i, that is the point of step i.
+    static QString columnHeading(int column);
+    // A daily entry covers the time axis from 2i to 2i + 2: "Дни 12–14".
+    static QString intervalHeading(double from, double to);
+    // The time axis position of the point after step i: 0.5, 1, 2.5, 3, …
+    static double stepX(int step);
+
+private:
+    QString text(bool grouped, bool wrappable) const;
+};
