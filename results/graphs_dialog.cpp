@@ -6,6 +6,7 @@
 #include "number_text.h"
 #include "plot_readout.h"
 #include "simulation.h"
+#include "tick_spacing.h"
 
 #include <QBrush>
 #include <QColor>
@@ -224,11 +225,13 @@ void describe(const QwtPlot *plot, const QString &summary)
 // A small plot's left axis turns to "тыс." and "млн" past seven characters ("100 000").
 constexpr int kSmallPlotLabelLimit = 7;
 
-// Russian numbers on both axes, the readout of values on the canvas, a focus frame.
+// Russian numbers on both axes, as many as have room, the readout of values on the canvas
+// and a focus frame.
 void makeReadable(QwtPlot *plot, int leftLabelLimit, const QString &unit, bool fractions)
 {
     plot->setAxisScaleDraw(QwtPlot::xBottom, new NumberScaleDraw);
     plot->setAxisScaleDraw(QwtPlot::yLeft, new NumberScaleDraw(leftLabelLimit));
+    new TickSpacing(plot);
     new PlotReadout(plot, unit, fractions);
     new FocusFrame(plot->canvas());
 }
