@@ -12,31 +12,41 @@ FocusFrame::FocusFrame(QWidget *widget) : QwtWidgetOverlay(widget)
 
 bool FocusFrame::eventFilter(QObject *watched, QEvent *event)
 {
+    const bool handled = QwtWidgetOverlay::eventFilter(watched, event);
     if (watched == parent()) {
-        auto *widget = static_cast<QWidget *>(watched);
         switch (event->type()) {
-        case QEvent::FocusIn:
-        case QEvent::MouseButtonRelease:
-            showFor(widget);
-            break;
-        case QEvent::FocusOut:
         case QEvent::MouseButtonPress:
-            hide();
+            buttonDown = true;
+            follow();
+            break;
+        case QEvent::MouseButtonRelease:
+            buttonDown = false;
+            follow();
+            break;
+        case QEvent::FocusIn:
+        case QEvent::FocusOut:
+            follow();
             break;
         default:
             break;
         }
     }
-    return QwtWidgetOverlay::eventFilter(watched, event);
+    return handled;
 }
 
-void FocusFrame::showFor(QWidget *widget)
+bool FocusFrame::wanted() const
 {
-    if (!widget->hasFocus())
-        return;
-    show();
-    raise();
-    updateOverlay();
+    return parentWidget() && parentWidget()->hasFocus() && !buttonDown;
+}
+
+void FocusFrame::follow()
+{
+    if (wanted()) {
+        raise();
+        updateOverlay(); // shows the overlay as well
+    } else {
+        hide();
+    }
 }
 
 void FocusFrame::drawOverlay(QPainter *painter) const

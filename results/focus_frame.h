@@ -2,9 +2,10 @@
 
 #include <qwt_widget_overlay.h>
 
-// A frame in the highlight colour just inside a widget's own frame while it has the keyboard
-// focus: the plot canvas' own focus indicator is too faint to find. Drawn over the canvas
-// without a replot; out of the way while a mouse button is down (the panner's picture).
+// A frame in the highlight colour just inside a widget's own frame while it has the
+// keyboard focus: the plot canvas' own focus indicator is too faint to find. Drawn over the
+// canvas without a replot; away while a mouse button is down (the panner moves a picture of
+// the canvas then).
 class FocusFrame : public QwtWidgetOverlay
 {
     Q_OBJECT
@@ -22,6 +23,9 @@ protected:
     QRegion maskHint() const override;
 
 private:
-    void showFor(QWidget *widget);
+    bool wanted() const;
+    void follow();
     QRect area() const;
+
+    bool buttonDown = false;
 };

@@ -520,7 +520,9 @@ QRect PlotReadout::labelRect() const
 
 int PlotReadout::lineX() const
 {
-    return pixelOf(shownReadout().x).x();
+    // Where the rubber band draws it: its first picked point.
+    const QPolygon points = pickedPoints();
+    return shownReadout().isEmpty() || points.isEmpty() ? -1 : points.first().x();
 }
 
 QRect PlotReadout::trackerRect(const QFont &) const

@@ -42,7 +42,7 @@ public:
     Readout shownReadout() const;
     // Where that label is drawn, in canvas coordinates; empty when none is shown.
     QRect labelRect() const;
-    // The canvas x of the vertical line; meaningful only while a label is shown.
+    // The canvas x of the vertical line as drawn; -1 while no label is shown.
     int lineX() const;
 
 protected:

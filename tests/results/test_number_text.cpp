@@ -3,6 +3,7 @@
 
 #include "number_scale_draw.h"
 #include "number_text.h"
+#include "plot_items.h"
 
 #include <qwt_scale_div.h>
 #include <qwt_scale_engine.h>
@@ -271,5 +272,36 @@ INSTANTIATE_TEST_SUITE_P(Limits, AnyAxis, ::testing::Values(0, 7),
                          [](const ::testing::TestParamInfo<int> &info) {
                              return info.param ? std::string("SmallPlot") : std::string("LargePlot");
                          });
+
+} // namespace
+
+// ---------------------------------------------------------------- the plots' own axes
+
+namespace {
+
+QStringList leftLabels(const QwtPlot *plot)
+{
+    const auto *draw = static_cast<const NumberScaleDraw *>(plot->axisScaleDraw(QwtPlot::yLeft));
+    return labelsOf(*draw);
+}
+
+// A run of the largest city: the large plot writes its counts in full, the small ones,
+// where full numbers take ten characters, in millions; levels keep their comma.
+TEST(PlotAxes, TheLargePlotWritesFullNumbersTheSmallOnesMillions)
+{
+    GraphsDialog dialog;
+    const QVector<QPointF> people{{0.5, 25000000}, {1, 24000000}};
+    dialog.updateTotalPlot(people, people, people, 25000000);
+    dialog.updateStagePlot({0, 0}, {0, 0}, {0, 0}, {25000000, 24000000});
+    dialog.updateSituationPlot({{0.5, 1}}, {{0.5, 1}}, {{0.5, 0.5}});
+    const GraphsDialogForm &form = *dialog.form();
+    EXPECT_TRUE(leftLabels(form.totalPlot).contains(russian("25_000_000")))
+        << str(leftLabels(form.totalPlot).join(QStringLiteral(" | ")));
+    for (const QString &label : leftLabels(form.illPlot))
+        EXPECT_TRUE(label == QStringLiteral("0") || label.endsWith(QStringLiteral("млн")))
+            << str(label);
+    EXPECT_TRUE(leftLabels(form.sitPlot).contains(QStringLiteral("1,0")))
+        << str(leftLabels(form.sitPlot).join(QStringLiteral(" | ")));
+}
 
 } // namespace

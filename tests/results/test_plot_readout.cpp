@@ -226,6 +226,8 @@ TEST_P(EveryPlot, MagnifyingAndPanningStillWorkAndTheReadoutFollows)
     EXPECT_EQ(str(readout()->shownReadout().shown()),
               str(readout()->readoutAt(underPointer).shown()))
         << "the label kept the values from before magnifying";
+    EXPECT_EQ(readout()->lineX(), pixelOf(plot(), readout()->shownReadout().x))
+        << "the line stayed where the point was before magnifying";
 
     // A drag pans; while the button is down no label stands over the moving picture.
     QTest::mousePress(canvas, Qt::LeftButton, Qt::NoModifier, at);
@@ -239,6 +241,8 @@ TEST_P(EveryPlot, MagnifyingAndPanningStillWorkAndTheReadoutFollows)
     const double afterPan =
         plot()->canvasMap(QwtPlot::xBottom).invTransform(readout()->trackerPosition().x());
     EXPECT_EQ(str(readout()->shownReadout().shown()), str(readout()->readoutAt(afterPan).shown()));
+    EXPECT_EQ(readout()->lineX(), pixelOf(plot(), readout()->shownReadout().x))
+        << "the line stayed where the point was before panning";
 }
 
 INSTANTIATE_TEST_SUITE_P(Plots, EveryPlot, ::testing::ValuesIn(expected::kPlotReadouts),
@@ -358,6 +362,13 @@ TEST_F(ReadoutTest, TabVisitsThePlotsAsTheyStandAndShowsAFrameOnTheFocusedOne)
     }
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
     EXPECT_EQ(QApplication::focusWidget(), form().sitPlot->canvas());
+
+    // A larger window lays the canvases out anew: still one frame, on the focused plot.
+    dialog->resize(dialog->size() + QSize(120, 90));
+    QApplication::processEvents();
+    for (const QwtPlot *plot : order)
+        EXPECT_EQ(plot->canvas()->findChild<FocusFrame *>()->isVisible(), plot == form().sitPlot)
+            << "after resizing, " << str(plot->objectName());
 }
 
 TEST_F(ReadoutTest, EscapeStillClosesTheWindowFromAFocusedPlot)
