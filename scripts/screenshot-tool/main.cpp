@@ -1,5 +1,6 @@
 // Draws the README pictures of the main window's three tabs and of the results
-// window after a default run and after a run with the optimal measures.
+// window after a default run, with the values under the mouse, and after a run with the
+// optimal measures.
 // Usage: mirelta_screenshots [--suffix=S] [--expect-ratio=R] [output directory, default "docs"]
 //   --suffix=S        appended to each file's name before ".png" (e.g. "@2x")
 //   --expect-ratio=R  fail unless the windows get device pixel ratio R, so that pictures
@@ -9,16 +10,23 @@
 #include "application_style.h"
 #include "high_dpi.h"
 #include "graphs_dialog.h"
+#include "graphs_dialog_form.h"
 #include "main_window.h"
 #include "main_window_form.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QDir>
+#include <QMouseEvent>
 #include <QFont>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTest>
+
+#include <qwt_plot.h>
+#include <qwt_scale_map.h>
 
 #include <cmath>
 #include <cstdio>
@@ -91,6 +99,19 @@ void click(QPushButton *button)
     QTest::mouseRelease(button, Qt::LeftButton);
 }
 
+// The pointer resting over a plot's canvas at day `x` of its time axis, halfway up.
+void hover(QwtPlot *plot, double x)
+{
+    QWidget *canvas = plot->canvas();
+    const QPoint at(qRound(plot->canvasMap(QwtPlot::xBottom).transform(x)),
+                    canvas->height() / 2);
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(canvas, &enter);
+    QMouseEvent move(QEvent::MouseMove, at, canvas->mapToGlobal(at), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(canvas, &move);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -118,6 +139,10 @@ int main(int argc, char *argv[])
         return 1;
     }
 
+    // On an X server the pointer rests mid-screen, where the results window would read it.
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        QCursor::setPos(screen->geometry().bottomRight());
+
     MainWindow window;
     window.show();
     const MainWindowForm *ui = window.form();
@@ -135,6 +160,13 @@ int main(int argc, char *argv[])
     window.results()->resize(kResultsPictureSize);
     if (!save(window.results(), dir, "results-default", options))
         return 1;
+
+    QwtPlot *total = window.results()->form()->totalPlot;
+    hover(total, 42);
+    if (!save(window.results(), dir, "results-readout", options))
+        return 1;
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(total->canvas(), &leave);
 
     ui->tabWidget->setCurrentIndex(1);
     settle();
