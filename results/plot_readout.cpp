@@ -1,6 +1,5 @@
 #include "plot_readout.h"
 
-#include <QAccessible>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QKeyEvent>
@@ -61,34 +60,37 @@ QList<QwtPlotHistogram *> histogramsOf(const QwtPlot *plot)
     return histograms;
 }
 
+// The first index below `count` from which on `reached` holds (it holds from some index on,
+// as along samples sorted by x); `count` when it never does.
+template <class Reached>
+int firstReached(int count, Reached reached)
+{
+    int low = 0;
+    int high = count;
+    while (low < high) {
+        const int middle = low + (high - low) / 2;
+        if (reached(middle))
+            high = middle;
+        else
+            low = middle + 1;
+    }
+    return low;
+}
+
 // The first sample of a curve (sorted by x, as the run appends them) whose x is not below
 // `limit`; dataSize() when there is none.
 int firstFrom(const QwtPlotCurve *curve, double limit)
 {
-    int low = 0;
-    int high = int(curve->dataSize());
-    while (low < high) {
-        const int middle = low + (high - low) / 2;
-        if (curve->sample(middle).x() < limit)
-            low = middle + 1;
-        else
-            high = middle;
-    }
-    return low;
+    return firstReached(int(curve->dataSize()),
+                        [&](int i) { return curve->sample(i).x() >= limit; });
 }
 
 // The interval of the histogram (sorted, as the daily entries are) that holds x; -1 if none.
 int intervalAt(const QwtPlotHistogram *histogram, double x)
 {
-    int low = 0;
-    int high = int(histogram->dataSize());
-    while (low < high) {
-        const int middle = low + (high - low) / 2;
-        if (histogram->sample(middle).interval.maxValue() <= x)
-            low = middle + 1;
-        else
-            high = middle;
-    }
+    const int low = firstReached(int(histogram->dataSize()), [&](int i) {
+        return histogram->sample(i).interval.maxValue() > x;
+    });
     if (low == int(histogram->dataSize()) || !histogram->sample(low).interval.contains(x))
         return -1;
     return low;
@@ -153,12 +155,9 @@ void PlotReadout::setSummary(const QString &text)
 void PlotReadout::setDescription(const QString &text)
 {
     // The canvas holds the focus, the plot is what the window lists: both say the same.
-    // Qt 5 changes a description silently; the event makes a screen reader speak it.
-    for (QWidget *widget : {static_cast<QWidget *>(plot()), canvas()}) {
-        widget->setAccessibleDescription(text);
-        QAccessibleEvent event(widget, QAccessible::DescriptionChanged);
-        QAccessible::updateAccessibility(&event);
-    }
+    // Each change goes out as an accessibility event, which a screen reader speaks.
+    plot()->setAccessibleDescription(text);
+    canvas()->setAccessibleDescription(text);
 }
 
 // ------------------------------------------------------------------ what stands where

@@ -116,8 +116,7 @@ TEST_P(ReadoutOnScreen, ThePointerReadsTheSeriesWhereItRests)
     std::fflush(stdout);
 }
 
-// Qt 5 sends no event when a description changes; the readout does. The handler notes each
-// announcement on the widget it is about.
+// The handler notes each announcement of a changed description on the widget it is about.
 void noteDescriptionChange(QAccessibleEvent *event)
 {
     if (event->type() == QAccessible::DescriptionChanged && event->object())
@@ -140,12 +139,7 @@ TEST_P(ReadoutOnScreen, TheKeyboardCursorIsDescribedAtEveryStep)
         EXPECT_EQ(str(canvas->accessibleDescription()), text(k, true)) << after;
         EXPECT_EQ(readout()->lineX(), pixelOf(k)) << after;
     };
-    QTest::keyClick(canvas, Qt::Key_Home);
-    expectAt(0, "Home");
-    for (int i = 1; i <= 3; ++i) {
-        QTest::keyClick(canvas, Qt::Key_Right);
-        expectAt(i, "Right");
-    }
+    expected::walkFromHome(canvas, expectAt);
     QTest::keyClick(canvas, Qt::Key_End);
     expectAt(count() - 1, "End");
 }

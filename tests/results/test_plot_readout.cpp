@@ -160,12 +160,7 @@ TEST_P(EveryPlot, KeysWalkPointByPointAndTheDescriptionSpeaksEachStep)
         EXPECT_EQ(readout()->lineX(), pixelOf(plot(), xOf(k))) << after;
     };
     QWidget *canvas = plot()->canvas();
-    QTest::keyClick(canvas, Qt::Key_Home);
-    expectAt(0, "Home");
-    for (int i = 1; i <= 3; ++i) {
-        QTest::keyClick(canvas, Qt::Key_Right);
-        expectAt(i, "Right");
-    }
+    expected::walkFromHome(canvas, expectAt);
     QTest::keyClick(canvas, Qt::Key_Left);
     expectAt(2, "Left");
     QTest::keyClick(canvas, Qt::Key_End);

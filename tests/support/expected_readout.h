@@ -7,6 +7,9 @@
 #include "plot_items.h"
 #include "simulation.h"
 
+#include <QTest>
+#include <QWidget>
+
 #include <cmath>
 #include <cstdio>
 #include <ostream>
@@ -119,5 +122,18 @@ inline const PlotReadoutCase kPlotReadouts[] = {
                 + units("социальная активность", s.activity[k].y());
      }},
 };
+
+// Home, then Right three times on a focused plot, checking the cursor after each key with
+// expectAt(k, key) for the k-th place.
+template <class ExpectAt>
+void walkFromHome(QWidget *canvas, ExpectAt expectAt)
+{
+    QTest::keyClick(canvas, Qt::Key_Home);
+    expectAt(0, "Home");
+    for (int k = 1; k <= 3; ++k) {
+        QTest::keyClick(canvas, Qt::Key_Right);
+        expectAt(k, "Right");
+    }
+}
 
 } // namespace expected
