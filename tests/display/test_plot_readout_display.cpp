@@ -144,8 +144,11 @@ TEST_P(ReadoutOnScreen, TheKeyboardCursorIsDescribedAtEveryStep)
     expectAt(count() - 1, "End");
 }
 
-// Qt passes accessibility events on only while a screen reader listens (an AT-SPI bus that
-// says so, or QT_LINUX_ACCESSIBILITY_ALWAYS_ON with one): run inside such a session.
+// Qt passes accessibility events on only while a screen reader listens: an AT-SPI bus that
+// says so, or QT_LINUX_ACCESSIBILITY_ALWAYS_ON with one. Elsewhere this skips; inside such a
+// session it runs, for instance:
+//   dbus-run-session -- sh -c '/usr/libexec/at-spi-bus-launcher --launch-immediately &
+//     sleep 1; QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 build/tests/test_display --dpi=96'
 TEST_P(ReadoutOnScreen, EveryStepIsAnnouncedToAListeningScreenReader)
 {
     if (!QAccessible::isActive())
