@@ -4,9 +4,12 @@
 #include "application_style.h"
 #include "display_setup.h"
 #include "high_dpi.h"
+#include "screen_reader_session.h"
 #include "xvfb_server.h"
 
+#include <QAccessible>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFont>
 #include <QFontInfo>
 #include <QScreen>
@@ -30,6 +33,8 @@ const char *const kClearedVariables[] = {
 
 // Long enough for a loaded machine, short enough that a stuck server ends the test.
 constexpr int kServerStartSeconds = 30;
+// Qt's accessibility bridge registers with the AT-SPI bus asynchronously, after start-up.
+constexpr int kBridgeActiveMs = 10000;
 
 } // namespace
 
@@ -52,6 +57,13 @@ int main(int argc, char **argv)
     if (!parseDisplaySetup(arguments, &setup, &error)) {
         std::fprintf(stderr, "display tests: %s\n", qPrintable(error));
         return 2;
+    }
+
+    if (setup.screenReader && !screenreader::insideSession()) {
+        std::string reason;
+        screenreader::enterSession(argv, &reason);
+        std::fprintf(stderr, "display tests FAILED: no screen reader session: %s\n", reason.c_str());
+        return 1;
     }
 
     for (const char *name : kClearedVariables)
@@ -77,12 +89,35 @@ int main(int argc, char **argv)
     // and Mesa's software driver leaks a table that the leak checker cannot attribute.
     qputenv("QT_XCB_GL_INTEGRATION", "none");
 
+    screenreader::Bus accessibilityBus;
+    if (setup.screenReader) {
+        if (!accessibilityBus.start(kServerStartSeconds, &reason)) {
+            std::fprintf(stderr, "display tests FAILED: %s\n", reason.c_str());
+            return 1;
+        }
+        // Whether a screen reader runs is a desktop setting; the session here has none.
+        qputenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
+    }
+
     int status = 1;
     {
         // The program's own start-up.
         enableHighDpiScaling();
         QApplication app(argc, argv);
         installApplicationStyle();
+        if (setup.screenReader) {
+            QElapsedTimer waited;
+            waited.start();
+            while (!QAccessible::isActive() && waited.elapsed() < kBridgeActiveMs)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+            if (!QAccessible::isActive()) {
+                std::fprintf(stderr, "display tests FAILED: Qt's accessibility bridge did not "
+                                     "come up on the AT-SPI bus within %d ms\n", kBridgeActiveMs);
+                return 1;
+            }
+            std::printf("screen reader session: Qt's accessibility bridge active after %lld ms\n",
+                        static_cast<long long>(waited.elapsed()));
+        }
 
         const QFont font = QApplication::font();
         const QScreen *screen = QGuiApplication::primaryScreen();
@@ -99,6 +134,7 @@ int main(int argc, char **argv)
         ::testing::InitGoogleTest(&argc, argv);
         status = RUN_ALL_TESTS();
     }
+    accessibilityBus.stop();
     server.stop();
     return status;
 }

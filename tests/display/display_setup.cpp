@@ -15,6 +15,8 @@ bool parseDisplaySetup(const QStringList &arguments, DisplaySetup *setup, QStrin
             parsed.expectedRatio = argument.mid(15).toDouble(&ok);
             ok = ok && parsed.expectedRatio > 0;
             ratioGiven = true;
+        } else if (argument == QLatin1String("--screen-reader")) {
+            parsed.screenReader = true;
         } else if (argument.startsWith(QLatin1String("--setenv="))) {
             const QString assignment = argument.mid(9);
             const int equals = assignment.indexOf(QLatin1Char('='));

@@ -9,11 +9,14 @@
 //   --dpi=N                 density of the X server's screen (default 96)
 //   --expect-ratio=R        device pixel ratio the windows must get (default N / 96)
 //   --setenv=NAME=VALUE     a variable set for Qt before the application starts (repeatable)
+//   --screen-reader         inside a D-Bus session of its own with the AT-SPI bus running, as
+//                           under a screen reader, so Qt's accessibility bridge is active
 // Other arguments are left to Qt and GoogleTest.
 struct DisplaySetup
 {
     int dpi = 96;
     double expectedRatio = 1;
+    bool screenReader = false;
     std::vector<std::pair<QByteArray, QByteArray>> environment;
 };
 

@@ -144,15 +144,13 @@ TEST_P(ReadoutOnScreen, TheKeyboardCursorIsDescribedAtEveryStep)
     expectAt(count() - 1, "End");
 }
 
-// Qt passes accessibility events on only while a screen reader listens: an AT-SPI bus that
-// says so, or QT_LINUX_ACCESSIBILITY_ALWAYS_ON with one. Elsewhere this skips; inside such a
-// session it runs, for instance:
-//   dbus-run-session -- sh -c '/usr/libexec/at-spi-bus-launcher --launch-immediately &
-//     sleep 1; QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 build/tests/test_display --dpi=96'
+// Qt passes accessibility events on only while a screen reader listens: the display run with
+// --screen-reader has a session bus with the AT-SPI bus of its own, and there this must run.
 TEST_P(ReadoutOnScreen, EveryStepIsAnnouncedToAListeningScreenReader)
 {
-    if (!QAccessible::isActive())
-        GTEST_SKIP() << "no screen reader session: Qt sends no accessibility events";
+    if (!currentDisplaySetup().screenReader)
+        GTEST_SKIP() << "runs in the screen reader session (display-96-screen-reader)";
+    ASSERT_TRUE(QAccessible::isActive()) << "Qt's accessibility bridge is not active";
     GraphsDialog *results = window->results();
     results->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(results));

@@ -1,0 +1,110 @@
+#include "screen_reader_session.h"
+
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+namespace screenreader {
+namespace {
+
+// Marks the process that runs under the session bus started for it.
+const char kSessionVariable[] = "MIRELTA_SCREEN_READER_SESSION";
+// Where Debian's at-spi2-core puts the launcher, on Debian 12 and 13 alike.
+const char kLauncher[] = "/usr/libexec/at-spi-bus-launcher";
+
+bool launcherAnswers()
+{
+    return std::system("dbus-send --session --print-reply=literal --dest=org.a11y.Bus "
+                       "/org/a11y/bus org.a11y.Bus.GetAddress >/dev/null 2>&1") == 0;
+}
+
+} // namespace
+
+bool insideSession()
+{
+    const char *value = std::getenv(kSessionVariable);
+    return value && std::strcmp(value, "1") == 0;
+}
+
+void enterSession(char **argv, std::string *error)
+{
+    setenv(kSessionVariable, "1", 1);
+    // The buses put their sockets under the runtime folder, which a CI shell may not have.
+    if (!std::getenv("XDG_RUNTIME_DIR")) {
+        char folder[] = "/tmp/mirelta-screen-reader-XXXXXX";
+        if (!mkdtemp(folder)) {
+            *error = std::string("cannot create a runtime folder: ") + std::strerror(errno);
+            return;
+        }
+        setenv("XDG_RUNTIME_DIR", folder, 1);
+    }
+    std::vector<char *> args = {const_cast<char *>("dbus-run-session"), const_cast<char *>("--")};
+    for (char **arg = argv; *arg; ++arg)
+        args.push_back(*arg);
+    args.push_back(nullptr);
+    execvp(args[0], args.data());
+    *error = std::string("cannot run dbus-run-session (Debian's package dbus-daemon): ")
+             + std::strerror(errno);
+}
+
+Bus::~Bus()
+{
+    stop();
+}
+
+bool Bus::start(int timeoutSeconds, std::string *error)
+{
+    const pid_t parent = getpid();
+    pid = fork();
+    if (pid < 0) {
+        *error = std::string("cannot fork: ") + std::strerror(errno);
+        return false;
+    }
+    if (pid == 0) {
+        setpgid(0, 0);
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (getppid() != parent)
+            _exit(1);
+        execl(kLauncher, kLauncher, "--launch-immediately", static_cast<char *>(nullptr));
+        std::fprintf(stderr, "cannot run %s: %s\n", kLauncher, std::strerror(errno));
+        _exit(127);
+    }
+    setpgid(pid, pid);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
+    while (std::chrono::steady_clock::now() < deadline) {
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid) {
+            pid = -1;
+            *error = std::string("the AT-SPI bus launcher ended at once (is it installed? ")
+                     + "Debian's package is at-spi2-core)";
+            return false;
+        }
+        if (launcherAnswers())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    *error = "the AT-SPI bus did not answer within " + std::to_string(timeoutSeconds)
+             + " s (dbus-send comes with Debian's dbus-bin)";
+    stop();
+    return false;
+}
+
+void Bus::stop()
+{
+    if (pid <= 0)
+        return;
+    kill(-pid, SIGTERM);
+    waitpid(pid, nullptr, 0);
+    pid = -1;
+}
+
+} // namespace screenreader
