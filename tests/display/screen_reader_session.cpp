@@ -1,7 +1,7 @@
 #include "screen_reader_session.h"
 
-#include <signal.h>
-#include <sys/prctl.h>
+#include "child_process.h"
+
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -63,22 +63,10 @@ Bus::~Bus()
 
 bool Bus::start(int timeoutSeconds, std::string *error)
 {
-    const pid_t parent = getpid();
-    pid = fork();
-    if (pid < 0) {
-        *error = std::string("cannot fork: ") + std::strerror(errno);
+    const char *const args[] = {kLauncher, "--launch-immediately", nullptr};
+    pid = startChild(args, -1, error);
+    if (pid < 0)
         return false;
-    }
-    if (pid == 0) {
-        setpgid(0, 0);
-        prctl(PR_SET_PDEATHSIG, SIGTERM);
-        if (getppid() != parent)
-            _exit(1);
-        execl(kLauncher, kLauncher, "--launch-immediately", static_cast<char *>(nullptr));
-        std::fprintf(stderr, "cannot run %s: %s\n", kLauncher, std::strerror(errno));
-        _exit(127);
-    }
-    setpgid(pid, pid);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
     while (std::chrono::steady_clock::now() < deadline) {
         int status = 0;
@@ -100,11 +88,7 @@ bool Bus::start(int timeoutSeconds, std::string *error)
 
 void Bus::stop()
 {
-    if (pid <= 0)
-        return;
-    kill(-pid, SIGTERM);
-    waitpid(pid, nullptr, 0);
-    pid = -1;
+    stopChild(pid);
 }
 
 } // namespace screenreader

@@ -1,9 +1,9 @@
 #include "xvfb_server.h"
 
+#include "child_process.h"
+
 #include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
-#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
@@ -59,27 +59,12 @@ bool XvfbServer::start(int timeoutSeconds, std::string *error)
                                       screen.c_str(), "-dpi", density.c_str(), "-nolisten",
                                       "tcp", "-noreset", nullptr};
 
-    const pid_t parent = getpid();
-    pid = fork();
+    pid = startChild(args.data(), ready[1], error);
     if (pid < 0) {
-        *error = std::string("cannot fork: ") + std::strerror(errno);
         close(ready[0]);
         close(ready[1]);
         return false;
     }
-    if (pid == 0) {
-        // The server must not outlive a test process that crashes or is killed; its own
-        // group lets stop() reach anything it starts.
-        setpgid(0, 0);
-        prctl(PR_SET_PDEATHSIG, SIGTERM);
-        if (getppid() != parent)
-            _exit(1);
-        fcntl(ready[1], F_SETFD, 0); // the one descriptor the server inherits
-        execvp(args[0], const_cast<char *const *>(args.data()));
-        std::fprintf(stderr, "cannot run Xvfb: %s\n", std::strerror(errno));
-        _exit(127);
-    }
-    setpgid(pid, pid); // also here, so that the group exists whichever side runs first
     close(ready[1]);
 
     std::string number;
@@ -163,19 +148,5 @@ bool XvfbServer::publishDensity(std::string *error)
 
 void XvfbServer::stop()
 {
-    if (pid <= 0)
-        return;
-    kill(-pid, SIGTERM);
-    // A few seconds to shut down cleanly, then no more.
-    for (int i = 0; i < 50; ++i) {
-        if (waitpid(pid, nullptr, WNOHANG) == pid) {
-            kill(-pid, SIGKILL); // whatever of its group is left
-            pid = -1;
-            return;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    kill(-pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
-    pid = -1;
+    stopChild(pid);
 }
