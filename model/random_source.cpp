@@ -15,13 +15,14 @@ constexpr double kTwoToMinus32 = 1.0 / 4294967296.0;
 constexpr double kTwoTo32 = 4294967296.0;
 constexpr int kFastRange = 32768;
 
-// Spreads nearby seeds (consecutive seconds) over the whole state space.
-std::uint64_t scrambleSeed(std::uint64_t seed)
+// splitmix64: nearby seeds (consecutive seconds) give unrelated outputs.
+std::uint64_t splitMix(std::uint64_t &x)
 {
-    seed += 0x9E3779B97F4A7C15ULL;
-    seed = (seed ^ (seed >> 30)) * 0xBF58476D1CE4E5B9ULL;
-    seed = (seed ^ (seed >> 27)) * 0x94D049BB133111EBULL;
-    return seed ^ (seed >> 31);
+    x += 0x9E3779B97F4A7C15ULL;
+    std::uint64_t z = x;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+    return z ^ (z >> 31);
 }
 
 std::uint32_t deviceSeed()
@@ -66,24 +67,24 @@ std::uint64_t exactThreshold(double p)
 
 const trialkernel::Kernels &kernelsOf(TrialPath path)
 {
-#if defined(MIRELTA_X86_KERNELS)
     switch (path) {
+    case TrialPath::Wide:
+        return trialkernel::wide::kKernels;
+#if defined(MIRELTA_X86_KERNELS)
     case TrialPath::Sse2:
-        return trialkernel::kSse2Kernels;
+        return trialkernel::sse2::kKernels;
     case TrialPath::Avx2:
-        return trialkernel::kAvx2Kernels;
+        return trialkernel::avx2::kKernels;
     case TrialPath::Avx512:
-        return trialkernel::kAvx512Kernels;
-    case TrialPath::Avx512Ifma:
-        return trialkernel::kAvx512IfmaKernels;
-    case TrialPath::PerTrial:
-    case TrialPath::Plain:
-        break;
-    }
-#else
-    (void)path;
+        return trialkernel::avx512::kKernels;
 #endif
-    return trialkernel::kPlainKernels;
+#if defined(MIRELTA_NEON_KERNELS)
+    case TrialPath::Neon:
+        return trialkernel::neon::kKernels;
+#endif
+    default:
+        return trialkernel::plain::kKernels;
+    }
 }
 
 const trialkernel::Kernels &bestKernels()
@@ -92,11 +93,7 @@ const trialkernel::Kernels &bestKernels()
     return kernels;
 }
 
-std::uint64_t jumpLcg(std::uint64_t state, std::uint64_t steps)
-{
-    const LcgJump jump = lcgJump(steps);
-    return (state * jump.multiplier + jump.increment) & trialkernel::kLcgMask;
-}
+static_assert(FastGenerator::kLanes == trialkernel::kFastLanes, "one layout of the fast state");
 
 // Below this many trials the plain loop is as quick as setting up the kernel.
 constexpr std::int64_t kShortLoop = 16;
@@ -108,22 +105,30 @@ bool trialPathAvailable(TrialPath path)
     switch (path) {
     case TrialPath::PerTrial:
     case TrialPath::Plain:
+    case TrialPath::Wide:
         return true;
+    case TrialPath::Sse2:
 #if defined(MIRELTA_X86_KERNELS)
-    case TrialPath::Sse2:
         return true;
-    case TrialPath::Avx2:
-        return __builtin_cpu_supports("avx2");
-    case TrialPath::Avx512:
-        return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw")
-            && __builtin_cpu_supports("avx512dq") && __builtin_cpu_supports("avx512vl");
-    case TrialPath::Avx512Ifma:
-        return trialPathAvailable(TrialPath::Avx512) && __builtin_cpu_supports("avx512ifma");
 #else
-    case TrialPath::Sse2:
+        return false;
+#endif
     case TrialPath::Avx2:
+#if defined(MIRELTA_X86_KERNELS)
+        return __builtin_cpu_supports("avx2");
+#else
+        return false;
+#endif
     case TrialPath::Avx512:
-    case TrialPath::Avx512Ifma:
+#if defined(MIRELTA_X86_KERNELS)
+        return __builtin_cpu_supports("avx512f");
+#else
+        return false;
+#endif
+    case TrialPath::Neon:
+#if defined(MIRELTA_NEON_KERNELS)
+        return true; // part of every arm64 processor
+#else
         return false;
 #endif
     }
@@ -133,12 +138,12 @@ bool trialPathAvailable(TrialPath path)
 TrialPath bestTrialPath()
 {
     static const TrialPath best = [] {
-        for (TrialPath path : {TrialPath::Avx512Ifma, TrialPath::Avx512, TrialPath::Avx2,
-                               TrialPath::Sse2}) {
+        TrialPath found = TrialPath::Plain;
+        for (TrialPath path : kAllTrialPaths) {
             if (trialPathAvailable(path))
-                return path;
+                found = path;
         }
-        return TrialPath::Plain;
+        return found;
     }();
     return best;
 }
@@ -150,14 +155,16 @@ const char *trialPathName(TrialPath path)
         return "per-trial";
     case TrialPath::Plain:
         return "plain";
+    case TrialPath::Wide:
+        return "wide";
     case TrialPath::Sse2:
         return "sse2";
     case TrialPath::Avx2:
         return "avx2";
     case TrialPath::Avx512:
         return "avx512";
-    case TrialPath::Avx512Ifma:
-        return "avx512ifma";
+    case TrialPath::Neon:
+        return "neon";
     }
     return "?";
 }
@@ -210,16 +217,31 @@ RandomSource::RandomSource(bool exact)
 }
 
 RandomSource::RandomSource(bool exact, std::uint64_t fastSeed, std::uint32_t engineSeed)
-    : exact(exact), engine(engineSeed), trialPath(bestTrialPath()),
-      fastState(scrambleSeed(fastSeed) & trialkernel::kLcgMask)
+    : exact(exact), engine(engineSeed), trialPath(bestTrialPath()), fast(fastSeed)
 {
 }
 
-int RandomSource::nextFast()
+FastGenerator::FastGenerator(std::uint64_t seed) : lane(0)
 {
-    fastState = (fastState * trialkernel::kLcgMultiplier + trialkernel::kLcgIncrement)
-        & trialkernel::kLcgMask;
-    return static_cast<int>(fastState >> trialkernel::kLcgOutputShift);
+    // Two outputs per lane, the words of each lane in turn.
+    for (int l = 0; l < kLanes; ++l) {
+        for (int word = 0; word < 4; word += 2) {
+            const std::uint64_t z = splitMix(seed);
+            state[word * kLanes + l] = static_cast<std::uint32_t>(z);
+            state[(word + 1) * kLanes + l] = static_cast<std::uint32_t>(z >> 32);
+        }
+    }
+}
+
+bool operator==(const FastGenerator &a, const FastGenerator &b)
+{
+    if (a.lane != b.lane)
+        return false;
+    for (int i = 0; i < 4 * FastGenerator::kLanes; ++i) {
+        if (a.state[i] != b.state[i])
+            return false;
+    }
+    return true;
 }
 
 double RandomSource::uniform()
@@ -257,14 +279,20 @@ std::int64_t countSuccessesOn(RandomSource &source, TrialPath path, std::int64_t
     const trialkernel::Kernels &kernels = kernelsOf(path);
 
     if (!source.exact) {
+        // Whole blocks of sixteen draws, one from each lane, go to the kernel; the draws
+        // before and after them step their lanes one at a time.
         const int k = fastThreshold(p);
-        if (k == 0 || k == kFastRange) {
-            source.fastState = jumpLcg(source.fastState, static_cast<std::uint64_t>(n));
-            return k == 0 ? 0 : n;
-        }
-        const std::uint64_t threshold = static_cast<std::uint64_t>(k)
-            << trialkernel::kLcgOutputShift;
-        return kernels.lcgCount(&source.fastState, n, threshold);
+        FastGenerator &fast = source.fast;
+        std::int64_t successes = 0;
+        std::int64_t left = n;
+        for (; left > 0 && fast.lane != 0; --left)
+            successes += fast() < k;
+        const std::int64_t blocks = left / FastGenerator::kLanes;
+        if (blocks > 0)
+            successes += kernels.fastCount(fast.state, blocks, k);
+        for (left -= blocks * FastGenerator::kLanes; left > 0; --left)
+            successes += fast() < k;
+        return successes;
     }
 
     Mt19937 &engine = source.engine;

@@ -57,6 +57,50 @@ private:
     int index;
 };
 
+// The fast mode's generator: sixteen interleaved xoshiro128+ generators of 32 bits, output i
+// coming from lane i mod 16 as the top 15 bits of its result, so that vectors of 4, 8 or 16
+// lanes step them all alike and draw the same stream. Each lane has period 2^128 - 1, far
+// beyond the ~4e10 draws of the largest run.
+class FastGenerator
+{
+public:
+    static constexpr int kLanes = 16;
+
+    // All 64 state words from a splitmix64 sequence started at seed, two outputs per lane.
+    // Its outputs are distinct, so no lane starts at the all-zero state xoshiro never leaves.
+    explicit FastGenerator(std::uint64_t seed);
+
+    // The next output, 0..32767.
+    int operator()();
+
+    friend bool operator==(const FastGenerator &a, const FastGenerator &b);
+    friend bool operator!=(const FastGenerator &a, const FastGenerator &b) { return !(a == b); }
+
+private:
+    friend std::int64_t countSuccessesOn(RandomSource &source, TrialPath path, std::int64_t n,
+                                         double p);
+
+    // state[word * kLanes + lane]: the four words s0..s3 of each lane, lanes side by side.
+    alignas(64) std::uint32_t state[4 * kLanes];
+    // The lane of the next output.
+    int lane;
+};
+
+inline int FastGenerator::operator()()
+{
+    std::uint32_t *s = state + lane;
+    const std::uint32_t result = s[0] + s[3 * kLanes];
+    const std::uint32_t t = s[kLanes] << 9;
+    s[2 * kLanes] ^= s[0];
+    s[3 * kLanes] ^= s[kLanes];
+    s[kLanes] ^= s[2 * kLanes];
+    s[0] ^= s[3 * kLanes];
+    s[2 * kLanes] ^= t;
+    s[3 * kLanes] = (s[3 * kLanes] << 11) | (s[3 * kLanes] >> 21);
+    lane = (lane + 1) % kLanes;
+    return static_cast<int>(result >> 17);
+}
+
 // Every random decision of the model: uniform draws and Bernoulli trials,
 // in a fast 15-bit mode or an exact MT19937 mode.
 class RandomSource
@@ -76,7 +120,7 @@ public:
     std::int64_t countSuccesses(std::int64_t n, double p);
 
     // The fast mode's raw 15-bit output (0..32767).
-    int nextFast();
+    int nextFast() { return fast(); }
 
     bool exact;
     Mt19937 engine;
@@ -88,10 +132,5 @@ private:
 
     // Which kernels countSuccesses uses: the fastest the CPU offers unless a test chose.
     TrialPath trialPath;
-    // LCG modulo 2^52 whose top 15 bits are the output. Full period 2^52 (odd increment,
-    // multiplier 5 mod 8), far beyond the ~2e10 draws of the largest run; the multiplier
-    // 0xD76B7060344BD was picked by the spectral test (figures of merit at least 0.71 in
-    // dimensions 2 to 8). 52 bits because AVX-512 IFMA steps eight such states with one
-    // multiply-add, and a closed-form jump lets vector lanes hold consecutive states.
-    std::uint64_t fastState;
+    FastGenerator fast;
 };

@@ -7,17 +7,19 @@
 // Internal to the model, its tests and benchmarks: the instruction-set paths of
 // RandomSource::countSuccesses. Every path gives the same counts and leaves the
 // source in the same state; ordinary callers always get the fastest one.
+// In order of preference: the fastest available is the one ordinary sources use.
 enum class TrialPath : int {
-    PerTrial,   // no kernel: n calls of trial, the definition the others are held to
-    Plain,      // portable C++, the only path off x86-64
-    Sse2,       // the x86-64 baseline
+    PerTrial, // no kernel: n calls of trial, the definition the others are held to
+    Plain,    // portable C++, one lane at a time
+    Wide,     // portable C++, sixteen lanes at a time: AVX-512's algorithm anywhere
+    Sse2,     // the x86-64 baseline
     Avx2,
-    Avx512,     // F, BW, DQ and VL
-    Avx512Ifma, // and IFMA, for the fast generator
+    Avx512,   // F
+    Neon,     // arm64
 };
 
-constexpr TrialPath kAllTrialPaths[] = {TrialPath::Plain, TrialPath::Sse2, TrialPath::Avx2,
-                                        TrialPath::Avx512, TrialPath::Avx512Ifma};
+constexpr TrialPath kAllTrialPaths[] = {TrialPath::Plain, TrialPath::Wide,   TrialPath::Sse2,
+                                        TrialPath::Avx2,  TrialPath::Avx512, TrialPath::Neon};
 
 // Whether this build has the path and this CPU can run it.
 bool trialPathAvailable(TrialPath path);

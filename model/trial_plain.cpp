@@ -1,83 +1,92 @@
-// Portable kernels: the only path off x86-64, and the scalar reference for the others.
+// The portable layers: one lane per element (the reference, and the path wherever nothing
+// better is built), and sixteen lanes in plain arrays, the widest vector's algorithm on
+// any machine.
 
-#include "random_source.h"
 #include "trial_kernel_table.h"
 
 namespace trialkernel {
-namespace {
+namespace plain {
 
-std::uint32_t twist(std::uint32_t current, std::uint32_t next, std::uint32_t far)
+using V = std::uint32_t;
+constexpr int kWidth = 1;
+
+inline V load(const std::uint32_t *p) { return *p; }
+inline void store(std::uint32_t *p, V v) { *p = v; }
+inline V splat(std::uint32_t x) { return x; }
+inline V add(V a, V b) { return a + b; }
+inline V bitXor(V a, V b) { return a ^ b; }
+inline V bitAnd(V a, V b) { return a & b; }
+inline V bitOr(V a, V b) { return a | b; }
+template <int k> V shiftLeft(V a) { return a << k; }
+template <int k> V shiftRight(V a) { return a >> k; }
+template <int k> V rotateLeft(V a) { return (a << k) | (a >> (32 - k)); }
+inline V ifOdd(V selector, V value) { return value & (0u - (selector & 1u)); }
+inline V countBelow(V counts, V a, V b) { return counts + (a < b); }
+inline V countBelowSmall(V counts, V a, V b) { return counts + (a < b); }
+inline V nextWords(V, V following, const std::uint32_t *) { return following; }
+
+#include "trial_kernel_generic.h"
+
+} // namespace plain
+
+namespace wide {
+
+struct V
 {
-    const std::uint32_t y = (current & kMtUpper) | (next & kMtLower);
-    return far ^ (y >> 1) ^ ((next & 1u) ? kMtMatrix : 0u);
+    std::uint32_t lane[16];
+};
+constexpr int kWidth = 16;
+
+template <typename F>
+V eachLane(V a, V b, F f)
+{
+    V r;
+    for (int j = 0; j < kWidth; ++j)
+        r.lane[j] = f(a.lane[j], b.lane[j]);
+    return r;
 }
 
-void mtRefill(std::uint32_t *words)
+inline V load(const std::uint32_t *p)
 {
-    for (int i = 0; i < kMtSplit; ++i)
-        words[i] = twist(words[i], words[i + 1], words[i + kMtShift]);
-    for (int i = kMtSplit; i < kMtSize - 1; ++i)
-        words[i] = twist(words[i], words[i + 1], words[i - kMtSplit]);
-    words[kMtSize - 1] = twist(words[kMtSize - 1], words[0], words[kMtShift - 1]);
+    V r;
+    for (int j = 0; j < kWidth; ++j)
+        r.lane[j] = p[j];
+    return r;
+}
+inline void store(std::uint32_t *p, V v)
+{
+    for (int j = 0; j < kWidth; ++j)
+        p[j] = v.lane[j];
+}
+inline V splat(std::uint32_t x) { return eachLane({}, {}, [x](std::uint32_t, std::uint32_t) { return x; }); }
+inline V add(V a, V b) { return eachLane(a, b, [](std::uint32_t x, std::uint32_t y) { return x + y; }); }
+inline V bitXor(V a, V b) { return eachLane(a, b, [](std::uint32_t x, std::uint32_t y) { return x ^ y; }); }
+inline V bitAnd(V a, V b) { return eachLane(a, b, [](std::uint32_t x, std::uint32_t y) { return x & y; }); }
+inline V bitOr(V a, V b) { return eachLane(a, b, [](std::uint32_t x, std::uint32_t y) { return x | y; }); }
+template <int k> V shiftLeft(V a) { return eachLane(a, a, [](std::uint32_t x, std::uint32_t) { return x << k; }); }
+template <int k> V shiftRight(V a) { return eachLane(a, a, [](std::uint32_t x, std::uint32_t) { return x >> k; }); }
+template <int k> V rotateLeft(V a) { return bitOr(shiftLeft<k>(a), shiftRight<32 - k>(a)); }
+inline V ifOdd(V selector, V value)
+{
+    return eachLane(selector, value, [](std::uint32_t s, std::uint32_t v) { return v & (0u - (s & 1u)); });
+}
+inline V countBelow(V counts, V a, V b)
+{
+    V below = eachLane(a, b, [](std::uint32_t x, std::uint32_t y) { return std::uint32_t(x < y); });
+    return add(counts, below);
+}
+inline V countBelowSmall(V counts, V a, V b) { return countBelow(counts, a, b); }
+// Word i + 1 from the vector of words i and the next one, as AVX-512 and NEON take it.
+inline V nextWords(V current, V following, const std::uint32_t *)
+{
+    V r;
+    for (int j = 0; j + 1 < kWidth; ++j)
+        r.lane[j] = current.lane[j + 1];
+    r.lane[kWidth - 1] = following.lane[0];
+    return r;
 }
 
-std::int64_t mtRefillCount(std::uint32_t *words, std::uint32_t threshold)
-{
-    mtRefill(words);
-    return mtCountScalar(words, 0, kMtSize, threshold);
-}
+#include "trial_kernel_generic.h"
 
-} // namespace
-
-std::int64_t mtCountScalar(const std::uint32_t *words, int begin, int end,
-                           std::uint32_t threshold)
-{
-    std::int64_t count = 0;
-    for (int i = begin; i < end; ++i)
-        count += Mt19937::temper(words[i]) < threshold;
-    return count;
-}
-
-// Four interleaved chains, each stepping four states at a time, so the multiplications
-// do not wait on one another. The chains run on the state times 2^12, for which the
-// generator is a plain LCG modulo 2^64 with increment c * 2^12: no masking per step.
-std::int64_t lcgCountScalar(std::uint64_t *state, std::int64_t n, std::uint64_t threshold)
-{
-    constexpr LcgJump one = lcgJump(1);
-    constexpr LcgJump four = lcgJump(4);
-    constexpr std::uint64_t oneIncrement = one.increment << kLcgScale;
-    constexpr std::uint64_t fourIncrement = four.increment << kLcgScale;
-    const std::uint64_t limit = threshold << kLcgScale;
-    std::uint64_t t = *state << kLcgScale;
-    std::int64_t count = 0;
-    std::int64_t i = 0;
-    if (n >= 8) {
-        std::uint64_t t0 = t * one.multiplier + oneIncrement;
-        std::uint64_t t1 = t0 * one.multiplier + oneIncrement;
-        std::uint64_t t2 = t1 * one.multiplier + oneIncrement;
-        std::uint64_t t3 = t2 * one.multiplier + oneIncrement;
-        std::int64_t c0 = 0, c1 = 0, c2 = 0, c3 = 0;
-        for (; i + 4 <= n; i += 4) {
-            c0 += t0 < limit;
-            c1 += t1 < limit;
-            c2 += t2 < limit;
-            c3 += t3 < limit;
-            t = t3;
-            t0 = t0 * four.multiplier + fourIncrement;
-            t1 = t1 * four.multiplier + fourIncrement;
-            t2 = t2 * four.multiplier + fourIncrement;
-            t3 = t3 * four.multiplier + fourIncrement;
-        }
-        count = c0 + c1 + c2 + c3;
-    }
-    for (; i < n; ++i) {
-        t = t * one.multiplier + oneIncrement;
-        count += t < limit;
-    }
-    *state = t >> kLcgScale;
-    return count;
-}
-
-const Kernels kPlainKernels = {mtRefill, mtRefillCount, mtCountScalar, lcgCountScalar};
-
+} // namespace wide
 } // namespace trialkernel

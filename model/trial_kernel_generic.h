@@ -1,0 +1,153 @@
+// The trial kernels, written once. Each kernel file includes this inside its own namespace
+// (trialkernel::sse2, trialkernel::neon, ...), after defining that layer's primitives:
+//
+//   V, kWidth                       a vector of kWidth 32-bit lanes
+//   load(p), store(p, v)            kWidth words at p, no alignment needed
+//   splat(x)                        x in every lane
+//   add, bitXor, bitAnd, bitOr      lane by lane, add modulo 2^32
+//   shiftLeft<k>, shiftRight<k>, rotateLeft<k>     0 < k < 32, logical shifts
+//   ifOdd(selector, value)          value where the selector's lane is odd, else 0
+//   countBelow(counts, a, b)        counts + 1 in the lanes where a < b (unsigned)
+//   countBelowSmall(counts, a, b)   the same where a and b are both below 2^31
+//   nextWords(current, following, p)
+//                                   p[0 .. kWidth), where current holds p[-1 ..] and
+//                                   following holds p[kWidth - 1 ..]
+//
+// No #pragma once and no #include: it is meant to be compiled once per layer.
+
+// Lane counts are 32 bits wide; a kernel sums them before they could wrap.
+constexpr std::int64_t kRoundBlocks = std::int64_t{1} << 30;
+
+inline std::int64_t total(V counts)
+{
+    std::uint32_t lanes[kWidth];
+    store(lanes, counts);
+    std::int64_t sum = 0;
+    for (std::uint32_t lane : lanes)
+        sum += lane;
+    return sum;
+}
+
+inline V twist(V current, V next, V far)
+{
+    const V y = bitOr(bitAnd(current, splat(kMtUpper)), bitAnd(next, splat(kMtLower)));
+    return bitXor(bitXor(far, shiftRight<1>(y)), ifOdd(next, splat(kMtMatrix)));
+}
+
+inline V temper(V y)
+{
+    y = bitXor(y, shiftRight<11>(y));
+    y = bitXor(y, bitAnd(shiftLeft<7>(y), splat(kMtTemperB)));
+    y = bitXor(y, bitAnd(shiftLeft<15>(y), splat(kMtTemperC)));
+    return bitXor(y, shiftRight<18>(y));
+}
+
+// The words a vector count leaves over, one by one.
+inline std::uint32_t temperWord(std::uint32_t y)
+{
+    y ^= y >> 11;
+    y ^= (y << 7) & kMtTemperB;
+    y ^= (y << 15) & kMtTemperC;
+    return y ^ (y >> 18);
+}
+
+template <bool Count>
+std::int64_t refill(std::uint32_t *words, std::uint32_t threshold)
+{
+    const V limit = splat(threshold);
+    V counts = splat(0);
+    // Stores only ever reach words already read: word i + 1 comes from the vector loaded
+    // one step ahead. The last vector's following words are the mirror, new word 0 on.
+    V current = load(words);
+    int i = 0;
+    for (; i < kMtSplit; i += kWidth) {
+        const V following = load(words + i + kWidth);
+        const V fresh = twist(current, nextWords(current, following, words + i + 1),
+                              load(words + i + kMtShift));
+        store(words + i, fresh);
+        if (i == 0)
+            store(words + kMtSize, fresh);
+        if (Count)
+            counts = countBelow(counts, temper(fresh), limit);
+        current = following;
+    }
+    for (; i < kMtSize; i += kWidth) {
+        const V following = load(words + i + kWidth);
+        const V fresh = twist(current, nextWords(current, following, words + i + 1),
+                              load(words + i - kMtSplit));
+        store(words + i, fresh);
+        if (Count)
+            counts = countBelow(counts, temper(fresh), limit);
+        current = following;
+    }
+    return Count ? total(counts) : 0;
+}
+
+void mtRefill(std::uint32_t *words)
+{
+    refill<false>(words, 0);
+}
+
+std::int64_t mtRefillCount(std::uint32_t *words, std::uint32_t threshold)
+{
+    return refill<true>(words, threshold);
+}
+
+std::int64_t mtCount(const std::uint32_t *words, int begin, int end, std::uint32_t threshold)
+{
+    const V limit = splat(threshold);
+    V counts = splat(0);
+    int i = begin;
+    for (; i + kWidth <= end; i += kWidth)
+        counts = countBelow(counts, temper(load(words + i)), limit);
+    std::int64_t sum = total(counts);
+    for (; i < end; ++i)
+        sum += temperWord(words[i]) < threshold;
+    return sum;
+}
+
+// xoshiro128+ in every lane: result s0 + s3, then the state's xor-shift step.
+std::int64_t fastCount(std::uint32_t *state, std::int64_t blocks, std::int32_t limit)
+{
+    constexpr int kVectors = kFastLanes / kWidth;
+    V s0[kVectors], s1[kVectors], s2[kVectors], s3[kVectors];
+    for (int u = 0; u < kVectors; ++u) {
+        s0[u] = load(state + 0 * kFastLanes + u * kWidth);
+        s1[u] = load(state + 1 * kFastLanes + u * kWidth);
+        s2[u] = load(state + 2 * kFastLanes + u * kWidth);
+        s3[u] = load(state + 3 * kFastLanes + u * kWidth);
+    }
+    const V bound = splat(static_cast<std::uint32_t>(limit));
+    std::int64_t sum = 0;
+    while (blocks > 0) {
+        const std::int64_t round = blocks < kRoundBlocks ? blocks : kRoundBlocks;
+        V counts[kVectors];
+        for (V &c : counts)
+            c = splat(0);
+        for (std::int64_t b = 0; b < round; ++b) {
+            for (int u = 0; u < kVectors; ++u) {
+                const V output = shiftRight<kFastOutputShift>(add(s0[u], s3[u]));
+                counts[u] = countBelowSmall(counts[u], output, bound);
+                const V t = shiftLeft<9>(s1[u]);
+                s2[u] = bitXor(s2[u], s0[u]);
+                s3[u] = bitXor(s3[u], s1[u]);
+                s1[u] = bitXor(s1[u], s2[u]);
+                s0[u] = bitXor(s0[u], s3[u]);
+                s2[u] = bitXor(s2[u], t);
+                s3[u] = rotateLeft<11>(s3[u]);
+            }
+        }
+        for (V c : counts)
+            sum += total(c);
+        blocks -= round;
+    }
+    for (int u = 0; u < kVectors; ++u) {
+        store(state + 0 * kFastLanes + u * kWidth, s0[u]);
+        store(state + 1 * kFastLanes + u * kWidth, s1[u]);
+        store(state + 2 * kFastLanes + u * kWidth, s2[u]);
+        store(state + 3 * kFastLanes + u * kWidth, s3[u]);
+    }
+    return sum;
+}
+
+const Kernels kKernels = {mtRefill, mtRefillCount, mtCount, fastCount};
