@@ -95,6 +95,126 @@ const trialkernel::Kernels &bestKernels()
 
 static_assert(FastGenerator::kLanes == trialkernel::kFastLanes, "one layout of the fast state");
 
+// A polynomial over GF(2) of degree below 128: bit i is the coefficient of x^i.
+struct Polynomial
+{
+    std::uint64_t low = 0;
+    std::uint64_t high = 0;
+
+    bool coefficient(int i) const { return ((i < 64 ? low >> i : high >> (i - 64)) & 1u) != 0; }
+};
+
+// Jumps of one xoshiro128+ lane. Its step is linear over GF(2), with a characteristic
+// polynomial P of degree 128, so m steps are r(step) for r = x^m mod P: the sum of the
+// states after i steps for every coefficient r_i that is 1.
+class FastJumps
+{
+public:
+    static const FastJumps &instance()
+    {
+        static const FastJumps jumps;
+        return jumps;
+    }
+
+    // x^m mod P.
+    Polynomial power(std::uint64_t m) const
+    {
+        Polynomial result;
+        result.low = 1;
+        for (int k = 0; m != 0; ++k, m >>= 1) {
+            if (m & 1u)
+                result = multiply(result, squares[k]);
+        }
+        return result;
+    }
+
+private:
+    FastJumps()
+    {
+        findPolynomial();
+        squares[0].low = 2; // x
+        for (int k = 1; k < 64; ++k)
+            squares[k] = multiply(squares[k - 1], squares[k - 1]);
+    }
+
+    // Berlekamp-Massey on 256 bits of one lane's output. P is primitive, so every bit
+    // sequence the lane makes has P as its minimal polynomial.
+    void findPolynomial()
+    {
+        constexpr int bitCount = 256;
+        std::uint32_t lane[4 * FastGenerator::kLanes] = {1, 0, 0, 0};
+        lane[FastGenerator::kLanes] = 0x9E3779B9u;
+        std::uint8_t bits[bitCount];
+        for (int i = 0; i < bitCount; ++i)
+            bits[i] = static_cast<std::uint8_t>(FastGenerator::step(lane) & 1u);
+        std::uint8_t c[bitCount + 1] = {1};
+        std::uint8_t b[bitCount + 1] = {1};
+        int length = 0;
+        int shift = 1;
+        for (int n = 0; n < bitCount; ++n) {
+            std::uint8_t discrepancy = bits[n];
+            for (int i = 1; i <= length; ++i)
+                discrepancy ^= c[i] & bits[n - i];
+            if (discrepancy == 0) {
+                ++shift;
+                continue;
+            }
+            std::uint8_t previous[bitCount + 1];
+            for (int i = 0; i <= bitCount; ++i)
+                previous[i] = c[i];
+            for (int i = 0; i + shift <= bitCount; ++i)
+                c[i + shift] ^= b[i];
+            if (2 * length <= n) {
+                length = n + 1 - length;
+                for (int i = 0; i <= bitCount; ++i)
+                    b[i] = previous[i];
+                shift = 1;
+            } else {
+                ++shift;
+            }
+        }
+        // c is the connection polynomial 1 + c1 x + ... + c128 x^128; P is its reverse.
+        for (int i = 0; i < 128; ++i) {
+            if (c[128 - i] != 0)
+                setBit(reduction, i);
+        }
+    }
+
+    static void setBit(Polynomial &a, int i)
+    {
+        if (i < 64)
+            a.low |= std::uint64_t{1} << i;
+        else
+            a.high |= std::uint64_t{1} << (i - 64);
+    }
+
+    // a * b mod P, by Horner's rule over a's coefficients.
+    Polynomial multiply(const Polynomial &a, const Polynomial &b) const
+    {
+        Polynomial r;
+        for (int i = 127; i >= 0; --i) {
+            const bool carry = (r.high >> 63) != 0;
+            r.high = (r.high << 1) | (r.low >> 63);
+            r.low <<= 1;
+            if (carry) {
+                r.low ^= reduction.low;
+                r.high ^= reduction.high;
+            }
+            if (a.coefficient(i)) {
+                r.low ^= b.low;
+                r.high ^= b.high;
+            }
+        }
+        return r;
+    }
+
+    Polynomial reduction; // P less its x^128
+    Polynomial squares[64]; // x^(2^k) mod P
+};
+
+// Certain loops at least this long jump rather than step the fast generator.
+constexpr std::int64_t kJumpBlocks = 4096;
+
 // Below this many trials the plain loop is as quick as setting up the kernel.
 constexpr std::int64_t kShortLoop = 16;
 
@@ -233,6 +353,24 @@ FastGenerator::FastGenerator(std::uint64_t seed) : lane(0)
     }
 }
 
+void FastGenerator::jumpBlocks(std::uint64_t steps)
+{
+    const Polynomial jump = FastJumps::instance().power(steps);
+    for (int l = 0; l < kLanes; ++l) {
+        std::uint32_t *s = state + l;
+        std::uint32_t sum[4] = {};
+        for (int i = 0; i < 128; ++i) {
+            if (jump.coefficient(i)) {
+                for (int word = 0; word < 4; ++word)
+                    sum[word] ^= s[word * kLanes];
+            }
+            step(s);
+        }
+        for (int word = 0; word < 4; ++word)
+            s[word * kLanes] = sum[word];
+    }
+}
+
 bool operator==(const FastGenerator &a, const FastGenerator &b)
 {
     if (a.lane != b.lane)
@@ -288,8 +426,12 @@ std::int64_t countSuccessesOn(RandomSource &source, TrialPath path, std::int64_t
         for (; left > 0 && fast.lane != 0; --left)
             successes += fast() < k;
         const std::int64_t blocks = left / FastGenerator::kLanes;
-        if (blocks > 0)
+        if ((k == 0 || k == kFastRange) && blocks >= kJumpBlocks) {
+            fast.jumpBlocks(static_cast<std::uint64_t>(blocks));
+            successes += k == 0 ? 0 : blocks * FastGenerator::kLanes;
+        } else if (blocks > 0) {
             successes += kernels.fastCount(fast.state, blocks, k);
+        }
         for (left -= blocks * FastGenerator::kLanes; left > 0; --left)
             successes += fast() < k;
         return successes;

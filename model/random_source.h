@@ -73,6 +73,14 @@ public:
     // The next output, 0..32767.
     int operator()();
 
+    // Steps every lane `steps` times at once, as `steps` * 16 outputs would; a lane costs
+    // 128 steps whatever the distance.
+    void jumpBlocks(std::uint64_t steps);
+
+    // One xoshiro128+ step of the lane whose word s0 is at s (the others kLanes apart);
+    // returns the lane's 32-bit result.
+    static std::uint32_t step(std::uint32_t *s);
+
     friend bool operator==(const FastGenerator &a, const FastGenerator &b);
     friend bool operator!=(const FastGenerator &a, const FastGenerator &b) { return !(a == b); }
 
@@ -86,9 +94,8 @@ private:
     int lane;
 };
 
-inline int FastGenerator::operator()()
+inline std::uint32_t FastGenerator::step(std::uint32_t *s)
 {
-    std::uint32_t *s = state + lane;
     const std::uint32_t result = s[0] + s[3 * kLanes];
     const std::uint32_t t = s[kLanes] << 9;
     s[2 * kLanes] ^= s[0];
@@ -97,6 +104,12 @@ inline int FastGenerator::operator()()
     s[0] ^= s[3 * kLanes];
     s[2 * kLanes] ^= t;
     s[3 * kLanes] = (s[3 * kLanes] << 11) | (s[3 * kLanes] >> 21);
+    return result;
+}
+
+inline int FastGenerator::operator()()
+{
+    const std::uint32_t result = step(state + lane);
     lane = (lane + 1) % kLanes;
     return static_cast<int>(result >> 17);
 }

@@ -9,6 +9,7 @@ namespace avx2 {
 
 using V = __m256i;
 constexpr int kWidth = 8;
+constexpr int kInFlight = 2;
 
 inline V load(const std::uint32_t *p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p)); }
 inline void store(std::uint32_t *p, V v) { _mm256_storeu_si256(reinterpret_cast<__m256i *>(p), v); }
@@ -20,19 +21,18 @@ inline V bitOr(V a, V b) { return _mm256_or_si256(a, b); }
 template <int k> V shiftLeft(V a) { return _mm256_slli_epi32(a, k); }
 template <int k> V shiftRight(V a) { return _mm256_srli_epi32(a, k); }
 template <int k> V rotateLeft(V a) { return bitOr(shiftLeft<k>(a), shiftRight<32 - k>(a)); }
-// A blend picks by each lane's top bit: the selector's low bit moved there.
+// A compare rather than shifts: some processors run vector shifts on one unit only.
 inline V ifOdd(V selector, V value)
 {
-    return _mm256_castps_si256(_mm256_blendv_ps(_mm256_setzero_ps(), _mm256_castsi256_ps(value),
-                                                 _mm256_castsi256_ps(shiftLeft<31>(selector))));
+    const V one = splat(1);
+    return bitAnd(_mm256_cmpeq_epi32(bitAnd(selector, one), one), value);
 }
-// Compares are signed: a true lane is all ones, so subtracting it counts.
-inline V countBelowSmall(V counts, V a, V b) { return _mm256_sub_epi32(counts, _mm256_cmpgt_epi32(b, a)); }
-// Unsigned as signed with the top bits flipped.
+// Unsigned as a signed compare with the top bits flipped; a true lane is all ones, so
+// subtracting it counts.
 inline V countBelow(V counts, V a, V b)
 {
     const V flip = splat(kMtUpper);
-    return countBelowSmall(counts, bitXor(a, flip), bitXor(b, flip));
+    return _mm256_sub_epi32(counts, _mm256_cmpgt_epi32(bitXor(b, flip), bitXor(a, flip)));
 }
 inline V nextWords(V, V, const std::uint32_t *p) { return load(p); }
 

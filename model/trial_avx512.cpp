@@ -16,6 +16,7 @@ namespace avx512 {
 
 using V = __m512i;
 constexpr int kWidth = 16;
+constexpr int kInFlight = 1;
 
 inline V load(const std::uint32_t *p) { return _mm512_loadu_si512(p); }
 inline void store(std::uint32_t *p, V v) { _mm512_storeu_si512(p, v); }
@@ -35,7 +36,6 @@ inline V countBelow(V counts, V a, V b)
 {
     return _mm512_mask_sub_epi32(counts, _mm512_cmplt_epu32_mask(a, b), counts, splat(0xFFFFFFFFu));
 }
-inline V countBelowSmall(V counts, V a, V b) { return countBelow(counts, a, b); }
 // Saves a load that would straddle two cache lines.
 inline V nextWords(V current, V following, const std::uint32_t *)
 {

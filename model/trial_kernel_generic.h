@@ -2,13 +2,14 @@
 // (trialkernel::sse2, trialkernel::neon, ...), after defining that layer's primitives:
 //
 //   V, kWidth                       a vector of kWidth 32-bit lanes
+//   kInFlight                       vectors of fast-generator lanes stepped side by side:
+//                                   as many as the registers hold with their state
 //   load(p), store(p, v)            kWidth words at p, no alignment needed
 //   splat(x)                        x in every lane
 //   add, bitXor, bitAnd, bitOr      lane by lane, add modulo 2^32
 //   shiftLeft<k>, shiftRight<k>, rotateLeft<k>     0 < k < 32, logical shifts
 //   ifOdd(selector, value)          value where the selector's lane is odd, else 0
 //   countBelow(counts, a, b)        counts + 1 in the lanes where a < b (unsigned)
-//   countBelowSmall(counts, a, b)   the same where a and b are both below 2^31
 //   nextWords(current, following, p)
 //                                   p[0 .. kWidth), where current holds p[-1 ..] and
 //                                   following holds p[kWidth - 1 ..]
@@ -106,48 +107,55 @@ std::int64_t mtCount(const std::uint32_t *words, int begin, int end, std::uint32
     return sum;
 }
 
-// xoshiro128+ in every lane: result s0 + s3, then the state's xor-shift step.
+// xoshiro128+ in every lane: result s0 + s3, then the state's xor-shift step. An output
+// (the result's top 15 bits) below limit is a result of at most limit * 2^17 - 1, so the
+// kernel counts the results above that instead: no shift for the output, the unit some
+// processors have least of, and limit 32768 needs no 33rd bit.
 std::int64_t fastCount(std::uint32_t *state, std::int64_t blocks, std::int32_t limit)
 {
     constexpr int kVectors = kFastLanes / kWidth;
-    V s0[kVectors], s1[kVectors], s2[kVectors], s3[kVectors];
-    for (int u = 0; u < kVectors; ++u) {
-        s0[u] = load(state + 0 * kFastLanes + u * kWidth);
-        s1[u] = load(state + 1 * kFastLanes + u * kWidth);
-        s2[u] = load(state + 2 * kFastLanes + u * kWidth);
-        s3[u] = load(state + 3 * kFastLanes + u * kWidth);
-    }
-    const V bound = splat(static_cast<std::uint32_t>(limit));
-    std::int64_t sum = 0;
-    while (blocks > 0) {
-        const std::int64_t round = blocks < kRoundBlocks ? blocks : kRoundBlocks;
-        V counts[kVectors];
-        for (V &c : counts)
-            c = splat(0);
-        for (std::int64_t b = 0; b < round; ++b) {
-            for (int u = 0; u < kVectors; ++u) {
-                const V output = shiftRight<kFastOutputShift>(add(s0[u], s3[u]));
-                counts[u] = countBelowSmall(counts[u], output, bound);
-                const V t = shiftLeft<9>(s1[u]);
-                s2[u] = bitXor(s2[u], s0[u]);
-                s3[u] = bitXor(s3[u], s1[u]);
-                s1[u] = bitXor(s1[u], s2[u]);
-                s0[u] = bitXor(s0[u], s3[u]);
-                s2[u] = bitXor(s2[u], t);
-                s3[u] = rotateLeft<11>(s3[u]);
-            }
+    static_assert(kVectors % kInFlight == 0, "whole groups of vectors");
+    const V highestSuccess = splat((static_cast<std::uint32_t>(limit) << kFastOutputShift) - 1u);
+    std::int64_t failures = 0;
+    // The lanes are independent: each group of vectors runs through all the blocks alone.
+    for (int group = 0; group < kVectors; group += kInFlight) {
+        std::uint32_t *lanes = state + group * kWidth;
+        V s0[kInFlight], s1[kInFlight], s2[kInFlight], s3[kInFlight];
+        for (int u = 0; u < kInFlight; ++u) {
+            s0[u] = load(lanes + 0 * kFastLanes + u * kWidth);
+            s1[u] = load(lanes + 1 * kFastLanes + u * kWidth);
+            s2[u] = load(lanes + 2 * kFastLanes + u * kWidth);
+            s3[u] = load(lanes + 3 * kFastLanes + u * kWidth);
         }
-        for (V c : counts)
-            sum += total(c);
-        blocks -= round;
+        for (std::int64_t left = blocks; left > 0;) {
+            const std::int64_t round = left < kRoundBlocks ? left : kRoundBlocks;
+            V counts[kInFlight];
+            for (V &c : counts)
+                c = splat(0);
+            for (std::int64_t b = 0; b < round; ++b) {
+                for (int u = 0; u < kInFlight; ++u) {
+                    counts[u] = countBelow(counts[u], highestSuccess, add(s0[u], s3[u]));
+                    const V t = shiftLeft<9>(s1[u]);
+                    s2[u] = bitXor(s2[u], s0[u]);
+                    s3[u] = bitXor(s3[u], s1[u]);
+                    s1[u] = bitXor(s1[u], s2[u]);
+                    s0[u] = bitXor(s0[u], s3[u]);
+                    s2[u] = bitXor(s2[u], t);
+                    s3[u] = rotateLeft<11>(s3[u]);
+                }
+            }
+            for (V c : counts)
+                failures += total(c);
+            left -= round;
+        }
+        for (int u = 0; u < kInFlight; ++u) {
+            store(lanes + 0 * kFastLanes + u * kWidth, s0[u]);
+            store(lanes + 1 * kFastLanes + u * kWidth, s1[u]);
+            store(lanes + 2 * kFastLanes + u * kWidth, s2[u]);
+            store(lanes + 3 * kFastLanes + u * kWidth, s3[u]);
+        }
     }
-    for (int u = 0; u < kVectors; ++u) {
-        store(state + 0 * kFastLanes + u * kWidth, s0[u]);
-        store(state + 1 * kFastLanes + u * kWidth, s1[u]);
-        store(state + 2 * kFastLanes + u * kWidth, s2[u]);
-        store(state + 3 * kFastLanes + u * kWidth, s3[u]);
-    }
-    return sum;
+    return limit == 0 ? 0 : blocks * kFastLanes - failures;
 }
 
 const Kernels kKernels = {mtRefill, mtRefillCount, mtCount, fastCount};

@@ -9,6 +9,7 @@ namespace neon {
 
 using V = uint32x4_t;
 constexpr int kWidth = 4;
+constexpr int kInFlight = 4;
 
 inline V load(const std::uint32_t *p) { return vld1q_u32(p); }
 inline void store(std::uint32_t *p, V v) { vst1q_u32(p, v); }
@@ -24,7 +25,6 @@ template <int k> V rotateLeft(V a) { return vsriq_n_u32(vshlq_n_u32(a, k), a, 32
 inline V ifOdd(V selector, V value) { return vandq_u32(vtstq_u32(selector, splat(1)), value); }
 // A true lane is all ones, so subtracting it counts.
 inline V countBelow(V counts, V a, V b) { return vsubq_u32(counts, vcltq_u32(a, b)); }
-inline V countBelowSmall(V counts, V a, V b) { return countBelow(counts, a, b); }
 inline V nextWords(V current, V following, const std::uint32_t *) { return vextq_u32(current, following, 1); }
 
 #include "trial_kernel_generic.h"

@@ -9,6 +9,7 @@ namespace sse2 {
 
 using V = __m128i;
 constexpr int kWidth = 4;
+constexpr int kInFlight = 2;
 
 inline V load(const std::uint32_t *p) { return _mm_loadu_si128(reinterpret_cast<const __m128i *>(p)); }
 inline void store(std::uint32_t *p, V v) { _mm_storeu_si128(reinterpret_cast<__m128i *>(p), v); }
@@ -20,15 +21,18 @@ inline V bitOr(V a, V b) { return _mm_or_si128(a, b); }
 template <int k> V shiftLeft(V a) { return _mm_slli_epi32(a, k); }
 template <int k> V shiftRight(V a) { return _mm_srli_epi32(a, k); }
 template <int k> V rotateLeft(V a) { return bitOr(shiftLeft<k>(a), shiftRight<32 - k>(a)); }
-// The low bit moved to the top and spread over the lane.
-inline V ifOdd(V selector, V value) { return bitAnd(_mm_srai_epi32(shiftLeft<31>(selector), 31), value); }
-// Compares are signed: a true lane is all ones, so subtracting it counts.
-inline V countBelowSmall(V counts, V a, V b) { return _mm_sub_epi32(counts, _mm_cmpgt_epi32(b, a)); }
-// Unsigned as signed with the top bits flipped.
+// A compare rather than shifts: some processors run vector shifts on one unit only.
+inline V ifOdd(V selector, V value)
+{
+    const V one = splat(1);
+    return bitAnd(_mm_cmpeq_epi32(bitAnd(selector, one), one), value);
+}
+// Unsigned as a signed compare with the top bits flipped; a true lane is all ones, so
+// subtracting it counts.
 inline V countBelow(V counts, V a, V b)
 {
     const V flip = splat(kMtUpper);
-    return countBelowSmall(counts, bitXor(a, flip), bitXor(b, flip));
+    return _mm_sub_epi32(counts, _mm_cmpgt_epi32(bitXor(b, flip), bitXor(a, flip)));
 }
 inline V nextWords(V, V, const std::uint32_t *p) { return load(p); }
 

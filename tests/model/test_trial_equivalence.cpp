@@ -21,21 +21,66 @@ constexpr std::uint64_t kFastSeed = 1700000000;
 constexpr std::uint32_t kEngineSeed = 20200311u;
 constexpr double kTwoToMinus32 = 1.0 / 4294967296.0;
 
+// The fast stream from its definition: sixteen xoshiro128+ generators of 32 bits, seeded
+// lane by lane with two splitmix64 outputs each (s0, s1 from the low and high half of the
+// first, s2, s3 of the second); output i is lane i mod 16's result s0 + s3, top 15 bits.
+class FastReference
+{
+public:
+    explicit FastReference(std::uint64_t seed)
+    {
+        for (Lane &lane : lanes) {
+            const std::uint64_t first = splitMix(seed);
+            const std::uint64_t second = splitMix(seed);
+            lane = {static_cast<std::uint32_t>(first), static_cast<std::uint32_t>(first >> 32),
+                    static_cast<std::uint32_t>(second), static_cast<std::uint32_t>(second >> 32)};
+        }
+    }
+
+    int next()
+    {
+        Lane &s = lanes[i++ % 16];
+        const std::uint32_t result = s.s0 + s.s3;
+        const std::uint32_t t = s.s1 << 9;
+        s.s2 ^= s.s0;
+        s.s3 ^= s.s1;
+        s.s1 ^= s.s2;
+        s.s0 ^= s.s3;
+        s.s2 ^= t;
+        s.s3 = (s.s3 << 11) | (s.s3 >> 21);
+        return static_cast<int>(result >> 17);
+    }
+
+private:
+    struct Lane
+    {
+        std::uint32_t s0, s1, s2, s3;
+    };
+
+    static std::uint64_t splitMix(std::uint64_t &x)
+    {
+        std::uint64_t z = (x += 0x9E3779B97F4A7C15ULL);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+        return z ^ (z >> 31);
+    }
+
+    Lane lanes[16];
+    std::uint64_t i = 0;
+};
+
 // The loop the kernels must reproduce, written from the draw's definition:
 // fast u = k / 32767.0 of the 15-bit output, exact u = w * 2^-32 of std::mt19937.
 class ReferenceSource
 {
 public:
-    explicit ReferenceSource(bool exact)
-        : exact(exact), fast(false, kFastSeed, kEngineSeed), engine(kEngineSeed)
-    {
-    }
+    explicit ReferenceSource(bool exact) : exact(exact), fast(kFastSeed), engine(kEngineSeed) {}
 
     double uniform()
     {
         if (exact)
             return static_cast<double>(engine()) * kTwoToMinus32;
-        return fast.nextFast() / 32767.0;
+        return fast.next() / 32767.0;
     }
     bool trial(double p) { return p > uniform(); }
     std::int64_t countSuccesses(std::int64_t n, double p)
@@ -47,7 +92,7 @@ public:
     }
 
     bool exact;
-    RandomSource fast; // drawn from only through nextFast, the raw 15-bit output
+    FastReference fast;
     std::mt19937 engine;
 };
 
@@ -78,10 +123,13 @@ std::string pathLabel(TrialPath path)
 
 const std::vector<TrialPath> kKernelPaths(std::begin(kAllTrialPaths), std::end(kAllTrialPaths));
 
-// Loop lengths around the short-loop cut-off, the kernels' chunks (16, 32 and 128 LCG
-// states, 624 MT words) and one long run.
+// Loop lengths around the short-loop cut-off, the fast generator's blocks of 16 (the loops
+// start 5 draws in, so 11 draws finish a block), the MT words (624), the length from which
+// certain fast loops jump (4096 blocks after those 11), and long runs; most are multiples
+// of no lane count.
 const std::vector<std::int64_t> kLengths = {
-    -3, 0, 1, 15, 16, 17, 31, 32, 33, 127, 128, 129, 130, 623, 624, 625, 1247, 1248, 1249, 1000000};
+    -3, 0, 1, 15, 16, 17, 26, 27, 28, 31, 33, 43, 127, 129, 623, 624, 625, 1247, 1249,
+    65546, 65547, 65548, 1000000, 1000003};
 
 double below(double p) { return std::nextafter(p, -1.0); }
 double above(double p) { return std::nextafter(p, 2.0); }
@@ -241,6 +289,69 @@ INSTANTIATE_TEST_SUITE_P(AllPaths, InterleavedDraws,
                              return std::string(std::get<0>(info.param) ? "exact_" : "fast_")
                                  + pathLabel(std::get<1>(info.param));
                          });
+
+// Loops that start at every lane of the fast generator and end anywhere in a block.
+class PartialBlocks : public testing::TestWithParam<std::tuple<bool, TrialPath>>
+{
+};
+
+TEST_P(PartialBlocks, startAndEndAtEveryLane)
+{
+    const auto [exact, path] = GetParam();
+    if (!trialPathAvailable(path))
+        GTEST_SKIP() << trialPathName(path) << " is not available on this CPU";
+    for (int offset = 0; offset <= 16; ++offset) {
+        for (std::int64_t n : {17, 18, 30, 47, 48, 49, 100, 641}) {
+            RandomSource source = sourceOn(exact, path);
+            ReferenceSource reference(exact);
+            for (int i = 0; i < offset; ++i)
+                ASSERT_EQ(source.uniform(), reference.uniform());
+            for (double p : {0.05, 1.5, 0.0}) {
+                ASSERT_EQ(source.countSuccesses(n, p), reference.countSuccesses(n, p))
+                    << "offset " << offset << ", n = " << n << ", p = " << p;
+            }
+            expectSameFuture(source, reference);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(AllPaths, PartialBlocks,
+                         testing::Combine(testing::Bool(), testing::ValuesIn(kKernelPaths)),
+                         [](const testing::TestParamInfo<PartialBlocks::ParamType> &info) {
+                             return std::string(std::get<0>(info.param) ? "exact_" : "fast_")
+                                 + pathLabel(std::get<1>(info.param));
+                         });
+
+TEST(FastStream, isTheSixteenLaneXoshiroOfItsDefinition)
+{
+    for (std::uint64_t seed : {std::uint64_t{0}, std::uint64_t{1}, kFastSeed, ~std::uint64_t{0}}) {
+        RandomSource source(false, seed, kEngineSeed);
+        FastReference reference(seed);
+        for (int i = 0; i < 100000; ++i)
+            ASSERT_EQ(source.nextFast(), reference.next()) << "seed " << seed << ", draw " << i;
+    }
+}
+
+// A jump of m blocks is 16 m draws, for distances short and long.
+class FastJump : public testing::TestWithParam<std::uint64_t>
+{
+};
+
+TEST_P(FastJump, landsWhereTheDrawsLand)
+{
+    const std::uint64_t blocks = GetParam();
+    FastGenerator jumped(kFastSeed);
+    FastGenerator drawn(kFastSeed);
+    jumped.jumpBlocks(blocks);
+    for (std::uint64_t i = 0; i < blocks * FastGenerator::kLanes; ++i)
+        drawn();
+    EXPECT_TRUE(jumped == drawn);
+    for (int i = 0; i < 40; ++i)
+        ASSERT_EQ(jumped(), drawn()) << "draw " << i << " after the jump";
+}
+
+INSTANTIATE_TEST_SUITE_P(Distances, FastJump,
+                         testing::Values(0, 1, 2, 3, 127, 128, 129, 4096, 100003));
 
 TEST(TrialPaths, ordinarySourcesUseTheFastestPathTheCpuOffers)
 {
