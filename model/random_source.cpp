@@ -417,14 +417,12 @@ std::int64_t countSuccessesOn(RandomSource &source, TrialPath path, std::int64_t
     const trialkernel::Kernels &kernels = kernelsOf(path);
 
     if (!source.exact) {
-        // Whole blocks of sixteen draws, one from each lane, go to the kernel; the draws
-        // before and after them step their lanes one at a time.
+        // Any sixteen draws in a row step each lane once, wherever the stream stands: whole
+        // blocks of them go to the kernel, the rest step their lanes one at a time.
         const int k = fastThreshold(p);
         FastGenerator &fast = source.fast;
         std::int64_t successes = 0;
         std::int64_t left = n;
-        for (; left > 0 && fast.lane != 0; --left)
-            successes += fast() < k;
         const std::int64_t blocks = left / FastGenerator::kLanes;
         if ((k == 0 || k == kFastRange) && blocks >= kJumpBlocks) {
             fast.jumpBlocks(static_cast<std::uint64_t>(blocks));

@@ -125,7 +125,7 @@ const std::vector<TrialPath> kKernelPaths(std::begin(kAllTrialPaths), std::end(k
 
 // Loop lengths around the short-loop cut-off, the fast generator's blocks of 16 (the loops
 // start 5 draws in, so 11 draws finish a block), the MT words (624), the length from which
-// certain fast loops jump (4096 blocks after those 11), and long runs; most are multiples
+// certain fast loops jump (4096 blocks), and long runs; most are multiples
 // of no lane count.
 const std::vector<std::int64_t> kLengths = {
     -3, 0, 1, 15, 16, 17, 26, 27, 28, 31, 33, 43, 127, 129, 623, 624, 625, 1247, 1249,
