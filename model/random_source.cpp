@@ -228,20 +228,12 @@ bool trialPathAvailable(TrialPath path)
     case TrialPath::Wide:
         return true;
     case TrialPath::Sse2:
-#if defined(MIRELTA_X86_KERNELS)
-        return true;
-#else
-        return false;
-#endif
     case TrialPath::Avx2:
-#if defined(MIRELTA_X86_KERNELS)
-        return __builtin_cpu_supports("avx2");
-#else
-        return false;
-#endif
     case TrialPath::Avx512:
 #if defined(MIRELTA_X86_KERNELS)
-        return __builtin_cpu_supports("avx512f");
+        if (path == TrialPath::Avx2)
+            return __builtin_cpu_supports("avx2");
+        return path == TrialPath::Sse2 || __builtin_cpu_supports("avx512f");
 #else
         return false;
 #endif

@@ -41,15 +41,16 @@ struct Kernels
     std::int64_t (*fastCount)(std::uint32_t *state, std::int64_t blocks, std::int32_t limit);
 };
 
-// One lane per element: the scalar reference, and the path wherever nothing better is built.
+// One table per layer; only those of the build's processor are defined. Declared here
+// unconditionally, so that every layer's table has external linkage.
+// One lane at a time: the path wherever nothing better is built.
 namespace plain {
 extern const Kernels kKernels;
 }
-// Sixteen lanes in plain C++ arrays: the AVX-512 algorithm on any machine.
+// Sixteen lanes in portable code: the AVX-512 algorithm on any machine.
 namespace wide {
 extern const Kernels kKernels;
 }
-#if defined(MIRELTA_X86_KERNELS)
 namespace sse2 {
 extern const Kernels kKernels;
 }
@@ -59,11 +60,8 @@ extern const Kernels kKernels;
 namespace avx512 {
 extern const Kernels kKernels;
 }
-#endif
-#if defined(MIRELTA_NEON_KERNELS)
 namespace neon {
 extern const Kernels kKernels;
 }
-#endif
 
 } // namespace trialkernel

@@ -215,17 +215,36 @@ INSTANTIATE_TEST_SUITE_P(
             + "_" + probabilityLabel(std::get<3>(info.param));
     });
 
-// Probabilities equal to draws that do occur in the stream, and their neighbours: an
-// integer threshold off by one changes the count of exactly these draws.
-class ThresholdAtDrawnValues : public testing::TestWithParam<std::tuple<bool, TrialPath>>
+// Both modes on every kernel path, named like "exact_avx2".
+using ModeAndPath = std::tuple<bool, TrialPath>;
+
+auto modesAndPaths()
 {
+    return testing::Combine(testing::Bool(), testing::ValuesIn(kKernelPaths));
+}
+
+std::string modeAndPathName(const testing::TestParamInfo<ModeAndPath> &info)
+{
+    return std::string(std::get<0>(info.param) ? "exact_" : "fast_") + pathLabel(std::get<1>(info.param));
+}
+
+// Cases run on every path this machine has.
+class KernelPath : public testing::TestWithParam<ModeAndPath>
+{
+protected:
+    void SetUp() override
+    {
+        const TrialPath path = std::get<1>(GetParam());
+        if (!trialPathAvailable(path))
+            GTEST_SKIP() << trialPathName(path) << " is not available on this CPU";
+    }
 };
 
-TEST_P(ThresholdAtDrawnValues, countsTheDrawEqualToPAsAFailure)
+// Probabilities equal to draws that do occur in the stream, and their neighbours: an
+// integer threshold off by one changes the count of exactly these draws.
+TEST_P(KernelPath, countsTheDrawEqualToPAsAFailure)
 {
     const auto [exact, path] = GetParam();
-    if (!trialPathAvailable(path))
-        GTEST_SKIP() << trialPathName(path) << " is not available on this CPU";
     constexpr std::int64_t n = 5000;
     ReferenceSource preview(exact);
     std::vector<double> drawn;
@@ -243,24 +262,11 @@ TEST_P(ThresholdAtDrawnValues, countsTheDrawEqualToPAsAFailure)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(AllPaths, ThresholdAtDrawnValues,
-                         testing::Combine(testing::Bool(), testing::ValuesIn(kKernelPaths)),
-                         [](const testing::TestParamInfo<ThresholdAtDrawnValues::ParamType> &info) {
-                             return std::string(std::get<0>(info.param) ? "exact_" : "fast_")
-                                 + pathLabel(std::get<1>(info.param));
-                         });
-
 // Long scripts of uniform, trial and countSuccesses of every length, as the model mixes
 // them, so the loops start and end anywhere inside the generator's blocks.
-class InterleavedDraws : public testing::TestWithParam<std::tuple<bool, TrialPath>>
-{
-};
-
-TEST_P(InterleavedDraws, keepOneStreamAcrossUniformTrialAndLoops)
+TEST_P(KernelPath, keepOneStreamAcrossUniformTrialAndLoops)
 {
     const auto [exact, path] = GetParam();
-    if (!trialPathAvailable(path))
-        GTEST_SKIP() << trialPathName(path) << " is not available on this CPU";
     RandomSource source = sourceOn(exact, path);
     ReferenceSource reference(exact);
     std::mt19937 script(7);
@@ -283,23 +289,10 @@ TEST_P(InterleavedDraws, keepOneStreamAcrossUniformTrialAndLoops)
     expectSameFuture(source, reference);
 }
 
-INSTANTIATE_TEST_SUITE_P(AllPaths, InterleavedDraws,
-                         testing::Combine(testing::Bool(), testing::ValuesIn(kKernelPaths)),
-                         [](const testing::TestParamInfo<InterleavedDraws::ParamType> &info) {
-                             return std::string(std::get<0>(info.param) ? "exact_" : "fast_")
-                                 + pathLabel(std::get<1>(info.param));
-                         });
-
 // Loops that start at every lane of the fast generator and end anywhere in a block.
-class PartialBlocks : public testing::TestWithParam<std::tuple<bool, TrialPath>>
-{
-};
-
-TEST_P(PartialBlocks, startAndEndAtEveryLane)
+TEST_P(KernelPath, startAndEndAtEveryLane)
 {
     const auto [exact, path] = GetParam();
-    if (!trialPathAvailable(path))
-        GTEST_SKIP() << trialPathName(path) << " is not available on this CPU";
     for (int offset = 0; offset <= 16; ++offset) {
         for (std::int64_t n : {17, 18, 30, 47, 48, 49, 100, 641}) {
             RandomSource source = sourceOn(exact, path);
@@ -315,12 +308,7 @@ TEST_P(PartialBlocks, startAndEndAtEveryLane)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(AllPaths, PartialBlocks,
-                         testing::Combine(testing::Bool(), testing::ValuesIn(kKernelPaths)),
-                         [](const testing::TestParamInfo<PartialBlocks::ParamType> &info) {
-                             return std::string(std::get<0>(info.param) ? "exact_" : "fast_")
-                                 + pathLabel(std::get<1>(info.param));
-                         });
+INSTANTIATE_TEST_SUITE_P(AllPaths, KernelPath, modesAndPaths(), modeAndPathName);
 
 TEST(FastStream, isTheSixteenLaneXoshiroOfItsDefinition)
 {
