@@ -89,8 +89,16 @@ void mtRefill(std::uint32_t *words)
     refill<false>(words, 0);
 }
 
+std::int64_t mtCount(const std::uint32_t *words, int begin, int end, std::uint32_t threshold);
+
 std::int64_t mtRefillCount(std::uint32_t *words, std::uint32_t threshold)
 {
+    // One lane at a time, the regeneration is a chain and the count apart from it can be
+    // vectorised by the compiler.
+    if (kWidth == 1) {
+        refill<false>(words, 0);
+        return mtCount(words, 0, kMtSize, threshold);
+    }
     return refill<true>(words, threshold);
 }
 

@@ -10,16 +10,16 @@
 // In order of preference: the fastest available is the one ordinary sources use.
 enum class TrialPath : int {
     PerTrial, // no kernel: n calls of trial, the definition the others are held to
-    Plain,    // portable C++, one lane at a time
-    Wide,     // portable C++, sixteen lanes at a time: AVX-512's algorithm anywhere
+    Wide,     // portable C++, sixteen lanes at a time: AVX-512's algorithm tested anywhere
+    Plain,    // portable C++, one lane at a time: the path where no other is built
     Sse2,     // the x86-64 baseline
     Avx2,
     Avx512,   // F
     Neon,     // arm64
 };
 
-constexpr TrialPath kAllTrialPaths[] = {TrialPath::Plain, TrialPath::Wide,   TrialPath::Sse2,
-                                        TrialPath::Avx2,  TrialPath::Avx512, TrialPath::Neon};
+constexpr TrialPath kAllTrialPaths[] = {TrialPath::Wide, TrialPath::Plain,  TrialPath::Sse2,
+                                        TrialPath::Avx2, TrialPath::Avx512, TrialPath::Neon};
 
 // Whether this build has the path and this CPU can run it.
 bool trialPathAvailable(TrialPath path);
