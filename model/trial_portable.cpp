@@ -8,12 +8,6 @@
 #include <type_traits>
 #include <utility>
 
-// The vectors never cross this file's boundary, so how another build would pass them
-// does not matter.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wpsabi"
-#endif
-
 #if MIRELTA_PORTABLE_LANES == 1
 #define MIRELTA_LAYER plain
 #elif MIRELTA_PORTABLE_LANES == 16

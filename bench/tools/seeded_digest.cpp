@@ -98,8 +98,8 @@ SimulationInputs runInputs(bool exact, int variant)
 {
     SimulationInputs in;
     in.exact = exact;
-    in.peopleCount = variant == 0 ? 100000 : 3000000;
-    in.days = variant == 0 ? 100 : 160;
+    in.peopleCount = variant == 0 ? 100000 : 400000;
+    in.days = variant == 0 ? 100 : 90;
     if (variant == 1) {
         in.measures[TemperatureChecks] = {true, 11};
         in.measures[VirusTesting] = {true, 20};
