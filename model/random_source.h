@@ -96,21 +96,26 @@ private:
 
 inline std::uint32_t FastGenerator::step(std::uint32_t *s)
 {
-    const std::uint32_t result = s[0] + s[3 * kLanes];
-    const std::uint32_t t = s[kLanes] << 9;
-    s[2 * kLanes] ^= s[0];
-    s[3 * kLanes] ^= s[kLanes];
-    s[kLanes] ^= s[2 * kLanes];
-    s[0] ^= s[3 * kLanes];
-    s[2 * kLanes] ^= t;
-    s[3 * kLanes] = (s[3 * kLanes] << 11) | (s[3 * kLanes] >> 21);
+    std::uint32_t s0 = s[0], s1 = s[kLanes], s2 = s[2 * kLanes], s3 = s[3 * kLanes];
+    const std::uint32_t result = s0 + s3;
+    const std::uint32_t t = s1 << 9;
+    s2 ^= s0;
+    s3 ^= s1;
+    s1 ^= s2;
+    s0 ^= s3;
+    s2 ^= t;
+    s3 = (s3 << 11) | (s3 >> 21);
+    s[0] = s0;
+    s[kLanes] = s1;
+    s[2 * kLanes] = s2;
+    s[3 * kLanes] = s3;
     return result;
 }
 
 inline int FastGenerator::operator()()
 {
     const std::uint32_t result = step(state + lane);
-    lane = (lane + 1) % kLanes;
+    lane = (lane + 1) & (kLanes - 1);
     return static_cast<int>(result >> 17);
 }
 
