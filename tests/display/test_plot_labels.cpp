@@ -26,6 +26,9 @@
 
 namespace {
 
+// Far below a pixel, far above the rounding of a layout computed in doubles.
+constexpr double kRoundingNoise = 1e-6;
+
 struct City
 {
     const char *name;
@@ -99,8 +102,13 @@ TEST_P(PlotLabels, AreRussianWholeAndApart)
                     continue;
                 const QString text = draw->label(tick).text();
                 // The rectangle the scale draws the label in, in the scale widget's pixels.
+                // Its edges lie on whole pixels up to rounding (a top at -1e-14 where the
+                // system's Qwt was built with fused multiply-adds, as on arm64): that noise
+                // must not widen the rectangle by a pixel.
                 const QRect inScale = draw->labelRect(scale->font(), tick)
                                           .translated(draw->labelPosition(tick))
+                                          .adjusted(kRoundingNoise, kRoundingNoise,
+                                                    -kRoundingNoise, -kRoundingNoise)
                                           .toAlignedRect();
                 const QRect inPlot = inScale.translated(scale->pos());
                 const QRect inWindow(plot->mapTo(results, inPlot.topLeft()), inPlot.size());
