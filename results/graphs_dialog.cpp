@@ -112,10 +112,10 @@ QString fraction(double value)
     return spokenNumber(value, 2);
 }
 
-// The day a point of the run's time axis falls on: x 0.5 and 1 are day 1.
+// The day a point of the run's time axis falls on, as the readout names it.
 QString dayOf(double x)
 {
-    return QString::number(static_cast<qint64>(std::ceil(x)));
+    return QString::number(Readout::dayOf(x));
 }
 
 // The first point with the largest y; the points must not be empty.

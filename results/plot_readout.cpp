@@ -23,8 +23,7 @@
 
 namespace {
 
-// Points lie on quarters of a day: anything closer than this is the same place.
-constexpr double kSamePlace = 1e-6;
+constexpr double kSamePlace = Readout::kSamePlace;
 // Room around the label's text, and between the label and the line or the canvas edge.
 constexpr int kPadding = 4;
 constexpr int kGap = 6;

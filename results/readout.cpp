@@ -8,9 +8,6 @@
 
 namespace {
 
-// Points lie on quarters of a day; anything closer than this is the same place.
-constexpr double kSamePlace = 1e-6;
-
 // Levels keep two decimals, or as many as their first significant digit needs.
 int decimalsOf(double value)
 {
@@ -63,11 +60,16 @@ QString Readout::spoken() const
     return text(false, false);
 }
 
+long long Readout::dayOf(double x)
+{
+    return std::llround(std::ceil(x - kSamePlace));
+}
+
 QString Readout::pointHeading(double x)
 {
-    const double day = std::ceil(x - kSamePlace);
-    const long long hour = std::llround((x - (day - 1)) * 24);
-    return QStringLiteral("День %1, %2 ч").arg(spokenNumber(day)).arg(hour);
+    const long long day = dayOf(x);
+    const long long hour = std::llround((x - double(day - 1)) * 24);
+    return QStringLiteral("День %1, %2 ч").arg(spokenNumber(double(day))).arg(hour);
 }
 
 double Readout::stepX(int step)

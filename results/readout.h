@@ -7,6 +7,9 @@
 // or the interval, then every plotted series by its legend name with its value there.
 struct Readout
 {
+    // Points lie on quarters of a day: anything closer than this is the same place.
+    static constexpr double kSamePlace = 1e-6;
+
     struct Entry
     {
         QString name; // the legend's title, as it reads inside a sentence ("заражённые")
@@ -33,6 +36,8 @@ struct Readout
     // and day + 1, six-hour periods also at + 0.25 and + 0.75, and a point belongs to the
     // day ceil(x). "День 3, 12 ч" is x = 2.5, "День 3, 24 ч" x = 3, "День 3, 6 ч" x = 2.25.
     static QString pointHeading(double x);
+    // The day ceil(x) of a point, 1 for x = 0.5 and x = 1.
+    static long long dayOf(double x);
     // Stage column i shows the state after step i, that is the point of step i.
     static QString columnHeading(int column);
     // A daily entry covers the time axis from 2i to 2i + 2: "Дни 12–14".
