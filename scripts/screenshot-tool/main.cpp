@@ -1,6 +1,6 @@
-// Draws the README pictures of the main window's three tabs and of the results
-// window after a default run, with the values under the mouse, and after a run with the
-// optimal measures.
+// Draws the README and user guide pictures of the main window's three tabs and of the
+// results window after a default run, with the values under the mouse, after a run with the
+// optimal measures, and after the same run with a small hospital.
 // Usage: mirelta_screenshots [--suffix=S] [--expect-ratio=R] [output directory, default "docs"]
 //   --suffix=S        appended to each file's name before ".png" (e.g. "@2x")
 //   --expect-ratio=R  fail unless the windows get device pixel ratio R, so that pictures
@@ -22,6 +22,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
 
@@ -174,6 +175,14 @@ int main(int argc, char *argv[])
     click(ui->pushButton);
     if (!save(window.results(), dir, "results-optimal", options))
         return 1;
+
+    // The user guide's small hospital: no measures and a tenth of the default beds.
+    click(ui->pushButton_noMeasures);
+    ui->spinBox_hospitalCapacity->setValue(200);
+    click(ui->pushButton);
+    if (!save(window.results(), dir, "results-small-hospital", options))
+        return 1;
+    ui->spinBox_hospitalCapacity->setValue(2000);
 
     return 0;
 }

@@ -26,6 +26,7 @@ std::set<std::string> installedFiles(const QString &man)
         "share/applications/" + kAppId.toStdString() + ".desktop",
         "share/metainfo/" + kAppId.toStdString() + ".metainfo.xml",
         "share/man/man1/" + man.toStdString(),
+        "share/man/ru/man1/" + man.toStdString(),
     };
     for (const int size : kIconSizes) {
         files.insert("share/icons/hicolor/" + std::to_string(size) + "x" + std::to_string(size)
