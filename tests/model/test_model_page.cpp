@@ -1,7 +1,10 @@
 // docs/model.md gives every named number of the model with the value the code uses, so a
 // reader who changes a constant finds it on the page; and it lists the fifteen measures
-// under their captions. These tests read the sources and the page as text.
+// under their captions. The Russian user guide, docs/guide.ru.md, quotes each measure's
+// factors and each input's unit, range and default: those must be the code's too. These
+// tests read the sources and the pages as text.
 
+#include "epidemic_model.h"
 #include "measure_id.h"
 
 #include <QRegularExpression>
@@ -214,6 +217,213 @@ TEST(ModelPage, ListsEveryMeasureCaptionBesideItsId)
         EXPECT_TRUE(listed) << "no line of the page holds " << id << " and " << caption;
     }
     EXPECT_EQ(captions, kMeasureCount);
+}
+
+// The guide's lines, one string each.
+std::vector<std::string> guideLines()
+{
+    std::vector<std::string> lines;
+    std::istringstream page(readSource("docs/guide.ru.md"));
+    for (std::string line; std::getline(page, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+// The cells of a Markdown table row ("| a | b |" gives "a", "b"); none for other lines.
+std::vector<std::string> cellsOf(const std::string &line)
+{
+    std::vector<std::string> cells;
+    if (line.empty() || line[0] != '|')
+        return cells;
+    std::size_t begin = 1;
+    for (std::size_t bar = line.find('|', begin); bar != std::string::npos;
+         bar = line.find('|', begin)) {
+        cells.push_back(trimmed(line.substr(begin, bar - begin)));
+        begin = bar + 1;
+    }
+    return cells;
+}
+
+// The guide's table row whose first cell is «term» and which has `cellCount` cells.
+std::vector<std::string> guideRow(const std::string &term, std::size_t cellCount)
+{
+    for (const std::string &line : guideLines()) {
+        const std::vector<std::string> cells = cellsOf(line);
+        if (cells.size() == cellCount && cells[0] == "«" + term + "»")
+            return cells;
+    }
+    return {};
+}
+
+// "25 000 000" or "0,8" as the guide writes them, in the code's form ("25000000", "0.8").
+std::string codeNumber(std::string text)
+{
+    std::string number;
+    for (const char c : text) {
+        if (c == ',')
+            number += '.';
+        else if (c != ' ')
+            number += c;
+    }
+    return number;
+}
+
+// The caption of every MeasureId, as measures/measure_catalogue.cpp gives it.
+std::map<std::string, std::string> measureCaptions()
+{
+    std::map<std::string, std::string> captions;
+    for (const auto &m : matchesOf(R"re(\{(\w+),\s*"([^"]+)")re",
+                                   readSource("measures/measure_catalogue.cpp")))
+        captions[m[1]] = m[2];
+    return captions;
+}
+
+struct GuideFactors
+{
+    const char *id;
+    MeasureId measure;
+    // What the guide's "Во сколько раз" column must give, left to right: constants of the
+    // code, "1 + kName" for a bonus, or "beds" for the capacity the measure gives one bed.
+    std::vector<std::string> factors;
+};
+
+void PrintTo(const GuideFactors &factors, std::ostream *out)
+{
+    *out << factors.id;
+}
+
+class GuideMeasureFactors : public ::testing::TestWithParam<GuideFactors>
+{
+};
+
+TEST_P(GuideMeasureFactors, AreTheFactorsOfTheCode)
+{
+    const GuideFactors &expected = GetParam();
+    std::map<std::string, double> known;
+    for (const Constant &constant : modelConstants())
+        known[constant.name] = constant.value;
+
+    std::vector<double> wanted;
+    for (const std::string &factor : expected.factors) {
+        double value = 0.0;
+        if (factor == "beds") {
+            EpidemicModel city(false);
+            city.hospitalCapacity = 1;
+            city.applyMeasure(expected.measure);
+            value = city.capacity();
+        } else if (factor.rfind("1 + ", 0) == 0) {
+            ASSERT_TRUE(evaluate(factor.substr(4), known, value)) << factor;
+            value += 1.0;
+        } else {
+            ASSERT_TRUE(evaluate(factor, known, value)) << factor;
+        }
+        wanted.push_back(value);
+    }
+
+    const std::string caption = measureCaptions()[expected.id];
+    ASSERT_FALSE(caption.empty()) << "no caption of " << expected.id;
+    const std::vector<std::string> row = guideRow(caption, 3);
+    ASSERT_EQ(row.size(), 3u) << "the guide's table of measures has no row «" << caption << "»";
+    std::vector<double> onPage;
+    for (const auto &m : matchesOf(R"(×\s*([0-9]+(?:,[0-9]+)?))", row[1] + " " + row[2])) {
+        double value = 0.0;
+        ASSERT_TRUE(evaluate(codeNumber(m[1]), {}, value)) << m[1];
+        onPage.push_back(value);
+    }
+    ASSERT_EQ(onPage.size(), wanted.size()) << "«" << caption << "»: " << row[2];
+    for (std::size_t i = 0; i < wanted.size(); ++i)
+        EXPECT_TRUE(sameValue(onPage[i], wanted[i]))
+            << "«" << caption << "»: the guide says × " << onPage[i] << ", the code × " << wanted[i];
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , GuideMeasureFactors,
+    ::testing::Values(
+        GuideFactors{"ArrivalQuarantine", ArrivalQuarantine, {}},
+        GuideFactors{"TemperatureChecks", TemperatureChecks, {"1 + kTemperatureCheckBonus"}},
+        GuideFactors{"BorderClosure", BorderClosure, {}},
+        GuideFactors{"ConcertCancellation", ConcertCancellation, {"kConcertActivityFactor"}},
+        GuideFactors{"SchoolClosure", SchoolClosure, {"kSchoolActivityFactor"}},
+        GuideFactors{"VenueClosure", VenueClosure, {"kVenueActivityFactor"}},
+        GuideFactors{"Disinfection", Disinfection, {"kDisinfectionFactor"}},
+        GuideFactors{"TransportStop", TransportStop, {"kTransportStopActivityFactor"}},
+        GuideFactors{"FullQuarantine", FullQuarantine,
+                     {"kConcertActivityFactor", "kSchoolActivityFactor", "kVenueActivityFactor",
+                      "kHomeQuarantineActivityFactor"}},
+        GuideFactors{"IntensiveTreatment", IntensiveTreatment, {"kIntensiveTreatmentFactor"}},
+        GuideFactors{"EffectiveTreatment", EffectiveTreatment, {"kEffectiveTreatmentFactor"}},
+        GuideFactors{"BedDoubling", BedDoubling, {"beds"}},
+        GuideFactors{"SecondBedDoubling", SecondBedDoubling, {"beds"}},
+        GuideFactors{"VirusTesting", VirusTesting, {}},
+        GuideFactors{"VaccineDevelopment", VaccineDevelopment, {"kVaccineFactor"}}),
+    [](const ::testing::TestParamInfo<GuideFactors> &info) { return std::string(info.param.id); });
+
+TEST(GuideMeasureFactorsTable, CoversEveryMeasure)
+{
+    EXPECT_EQ(measureCaptions().size(), std::size_t(kMeasureCount));
+    // Every measure's row is checked above; here, that no factor hides in a row's
+    // description, where the check above would read it as the measure's own.
+    for (const auto &entry : measureCaptions()) {
+        const std::vector<std::string> row = guideRow(entry.second, 3);
+        ASSERT_EQ(row.size(), 3u) << entry.second;
+        EXPECT_EQ(row[1].find("×"), std::string::npos) << "«" << entry.second << "»: " << row[1];
+    }
+}
+
+// One input of the main window as app/main_window_form.cpp builds it.
+struct FormInput
+{
+    std::string name;
+    std::string unit;
+    std::string minimum;
+    std::string maximum;
+    std::string step;
+    std::string value;
+};
+
+std::vector<FormInput> formInputs()
+{
+    const std::string form = readSource("app/main_window_form.cpp");
+    std::vector<FormInput> inputs;
+    for (const auto &m : matchesOf(
+             R"re(FORM_FIELD\(\w+\),\s*FORM_FIELD\(\w+\),\s*FORM_FIELD\(\w+\),\s*)re"
+             R"re((\d+),\s*(\d+),\s*(\d+),\s*(\d+),[^"]*?)re"
+             R"re(QT_TRANSLATE_NOOP\("MainWindow",\s*"([^"]+)"\),\s*)re"
+             R"re(QT_TRANSLATE_NOOP\("MainWindow",\s*"([^"]+)"\))re",
+             form))
+        inputs.push_back({m[5], m[6], m[1], m[2], m[3], m[4]});
+    // The bottom bar's days, set up one call at a time.
+    const auto days = [&form](const char *call) {
+        const auto found = matchesOf(
+            (std::string(R"(daysSpinBox->)") + call + R"(\((\d+)\))").c_str(), form);
+        return found.empty() ? std::string() : found[0][1];
+    };
+    inputs.push_back({"Моделировать на:", "дней", days("setMinimum"), days("setMaximum"),
+                      days("setSingleStep"), days("setValue")});
+    return inputs;
+}
+
+TEST(GuideInputs, GiveTheFormsUnitRangeStepAndDefault)
+{
+    const std::vector<FormInput> inputs = formInputs();
+    ASSERT_EQ(inputs.size(), 14u) << "thirteen inputs of the model and the days";
+    for (const FormInput &input : inputs) {
+        SCOPED_TRACE(input.name);
+        ASSERT_FALSE(input.minimum.empty() || input.maximum.empty() || input.step.empty()
+                     || input.value.empty());
+        const std::vector<std::string> row = guideRow(input.name, 5);
+        ASSERT_EQ(row.size(), 5u) << "the guide has no table row «" << input.name << "»";
+        EXPECT_EQ(row[1], "«" + input.unit + "»");
+        // "от 0 до 1 000 000, шаг 200"; the step only where it is not 1.
+        const auto range = matchesOf(R"(^от ([0-9 ]+) до ([0-9 ]+)(?:, шаг ([0-9 ]+))?$)", row[2]);
+        ASSERT_EQ(range.size(), 1u) << row[2];
+        EXPECT_EQ(codeNumber(range[0][1]), input.minimum) << row[2];
+        EXPECT_EQ(codeNumber(range[0][2]), input.maximum) << row[2];
+        EXPECT_EQ(range[0].size() > 3 && !range[0][3].empty() ? codeNumber(range[0][3]) : "1",
+                  input.step)
+            << row[2];
+        EXPECT_EQ(codeNumber(row[3]), input.value);
+    }
 }
 
 } // namespace
