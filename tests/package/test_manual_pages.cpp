@@ -1,7 +1,8 @@
 // The manual page in English and in Russian, as the package installs them: man finds each
 // for its language, groff renders each without a warning, and both tell of the same options,
-// variables and keys. man runs with a UTF-8 locale of its own and -L for the language, so
-// the machine's locale and the locales it has generated play no part.
+// variables and keys. man runs on the package's folder alone (MANPATH), with a UTF-8 locale
+// of its own and -L for the language, so the machine's locale and the locales it has
+// generated play no part.
 #include "package_tools.h"
 
 #include <QFile>
@@ -32,26 +33,27 @@ QString manFolder()
     return builtPackage().root + QStringLiteral("/usr/share/man");
 }
 
-QProcessEnvironment manEnvironment()
+QProcessEnvironment manEnvironment(const QString &locale = QStringLiteral("C.UTF-8"))
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char *name : {"LANG", "LANGUAGE", "LC_MESSAGES", "MANPATH", "MANOPT",
-                             "MAN_KEEP_FORMATTING", "MANROFFOPT"})
+    for (const char *name : {"LANG", "LANGUAGE", "LC_MESSAGES", "MANOPT", "MAN_KEEP_FORMATTING",
+                             "MANROFFOPT"})
         environment.remove(QString::fromLatin1(name));
-    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    environment.insert(QStringLiteral("LC_ALL"), locale);
+    // Only the package's pages; unlike -M, MANPATH keeps man's search of the language folders.
+    environment.insert(QStringLiteral("MANPATH"), manFolder());
     environment.insert(QStringLiteral("MANWIDTH"), QStringLiteral("80"));
     environment.insert(QStringLiteral("MANPAGER"), QStringLiteral("cat"));
     environment.insert(QStringLiteral("PAGER"), QStringLiteral("cat"));
     return environment;
 }
 
-// "man -M <package's man folder> -L <language> mirelta": the page a reader of that
-// language gets from the installed package.
+// "man -L <language> mirelta" on the package's pages: what a reader of that language gets
+// from the installed package.
 CommandResult pageFor(const char *language)
 {
     return runCommand(QStringLiteral("man"),
-                      {QStringLiteral("-M"), manFolder(), QStringLiteral("-L"),
-                       QString::fromLatin1(language), QStringLiteral("mirelta")},
+                      {QStringLiteral("-L"), QString::fromLatin1(language), QStringLiteral("mirelta")},
                       manEnvironment());
 }
 
@@ -120,6 +122,23 @@ INSTANTIATE_TEST_SUITE_P(, ManualPages, ::testing::ValuesIn(kPages),
                          [](const ::testing::TestParamInfo<ManualPage> &info) {
                              return info.param.language == std::string("C") ? "English" : "Russian";
                          });
+
+// Where no locale is set up at all, man shows the English page, in plain ASCII: nothing
+// in it that such a terminal cannot show, no warning of groff's on the screen.
+TEST(ManualPagesInTheCLocale, ShowTheEnglishPageWithoutAWarning)
+{
+    if (!builtPackage().error.isEmpty())
+        FAIL() << qPrintable(builtPackage().error);
+    const CommandResult shown =
+        runCommand(QStringLiteral("man"), {QStringLiteral("mirelta")}, manEnvironment(QStringLiteral("C")));
+    ASSERT_EQ(shown.exitCode, 0) << qPrintable(shown.output);
+    EXPECT_TRUE(shown.output.contains(QRegularExpression(QStringLiteral("^DESCRIPTION$"),
+                                                         QRegularExpression::MultilineOption)))
+        << qPrintable(shown.output);
+    EXPECT_FALSE(shown.output.contains(QLatin1String("warning"))) << qPrintable(shown.output);
+    for (const QChar c : shown.output)
+        ASSERT_LT(c.unicode(), 0x80) << "not ASCII: " << qPrintable(shown.output);
+}
 
 // A reader of either language learns of the same options, variables and keys.
 TEST(ManualPagesAgree, OnEveryOptionVariableAndKey)
