@@ -74,6 +74,11 @@ std::set<std::string> namesIn(const QString &page)
     return found;
 }
 
+void PrintTo(const ManualPage &page, std::ostream *out)
+{
+    *out << page.path;
+}
+
 class ManualPages : public ::testing::TestWithParam<ManualPage>
 {
 protected:
