@@ -1,5 +1,5 @@
-// The user guide and the README quote the program's own words in «…»: a label, a button, a
-// plot's title, a measure's caption. A reader looks for them on screen, so each must be a
+// The user guide, the README and the Russian manual page quote the program's own words in
+// «…»: a label, a button, a plot's title, a measure's caption. A reader looks for them on screen, so each must be a
 // text the program shows, character for character. The program's texts are collected from
 // the string literals of its sources (adjacent literals joined, rich text also taken apart
 // into its lines) and from the menu entry.
@@ -174,16 +174,19 @@ struct QuotedTerm
     int line;
 };
 
-// Every «…» of a document, with its line. A quote left open on its line is reported as
-// such, so that no term hides in a broken one.
-std::vector<QuotedTerm> quotedTerms(const char *document, QStringList *unbalanced)
+// Every quoted term of a document, with its line: «…» in Markdown, \(Fo…\(Fc (groff's
+// guillemets) in a manual page. A quote left open on its line is reported as such, so that
+// no term hides in a broken one.
+std::vector<QuotedTerm> quotedTerms(const char *document, const QString &open,
+                                    const QString &close, QStringList *unbalanced)
 {
     std::vector<QuotedTerm> terms;
     const QStringList lines =
         QString::fromStdString(readFile(sourcePath(document))).split(QLatin1Char('\n'));
-    static const QRegularExpression quoted(QStringLiteral("«([^«»]*)»"));
+    const QRegularExpression quoted(QRegularExpression::escape(open) + QStringLiteral("(.*?)")
+                                    + QRegularExpression::escape(close));
     for (int i = 0; i < lines.size(); ++i) {
-        if (lines[i].count(QChar(0x00AB)) != lines[i].count(QChar(0x00BB)))
+        if (lines[i].count(open) != lines[i].count(close))
             *unbalanced << QStringLiteral("%1:%2: %3").arg(QLatin1String(document)).arg(i + 1).arg(lines[i]);
         for (auto it = quoted.globalMatch(lines[i]); it.hasNext();)
             terms.push_back({it.next().captured(1), i + 1});
@@ -195,6 +198,8 @@ struct Document
 {
     const char *path;
     std::size_t fewestTerms; // fewer found means the pattern no longer reads the document
+    const char *open = "«";
+    const char *close = "»";
 };
 
 void PrintTo(const Document &document, std::ostream *out)
@@ -210,7 +215,8 @@ TEST_P(QuotedTerms, AreTheProgramsOwnTexts)
 {
     const Document &document = GetParam();
     QStringList unbalanced;
-    const std::vector<QuotedTerm> terms = quotedTerms(document.path, &unbalanced);
+    const std::vector<QuotedTerm> terms = quotedTerms(document.path, QString::fromUtf8(document.open),
+                                                        QString::fromUtf8(document.close), &unbalanced);
     EXPECT_TRUE(unbalanced.isEmpty()) << "quotes not closed on their line:\n"
                                       << qPrintable(unbalanced.join(QLatin1Char('\n')));
     EXPECT_GE(terms.size(), document.fewestTerms);
@@ -223,12 +229,17 @@ TEST_P(QuotedTerms, AreTheProgramsOwnTexts)
     }
 }
 
+std::string documentName(const ::testing::TestParamInfo<Document> &info)
+{
+    const char *const names[] = {"Guide", "Readme", "RussianManualPage"};
+    return names[info.index];
+}
+
 INSTANTIATE_TEST_SUITE_P(, QuotedTerms,
                          ::testing::Values(Document{"docs/guide.ru.md", 150},
-                                           Document{"README.md", 40}),
-                         [](const ::testing::TestParamInfo<Document> &info) {
-                             return info.index == 0 ? "Guide" : "Readme";
-                         });
+                                           Document{"README.md", 40},
+                                           Document{"res/desktop/mirelta.ru.1.in", 5, "\\(Fo", "\\(Fc"}),
+                         documentName);
 
 TEST(QuotedTermsComingWithTheirCode, AreNotYetInTheProgram)
 {
