@@ -410,6 +410,15 @@ GraphsDialog::GraphsDialog(QWidget *parent)
     ui->setupForm(this);
     setWindowFlags(Qt::Window);
     createPlotItems();
+    keepPlotsReadable();
+}
+
+void GraphsDialog::keepPlotsReadable()
+{
+    // The plots' own minimum widths would let the window shrink until two small plots side
+    // by side have no room for their titles, scales and legends (a canvas a few pixels
+    // wide): it is never narrower than it opens, where everything of every plot shows.
+    setMinimumWidth(width());
 }
 
 GraphsDialog::~GraphsDialog()
@@ -706,6 +715,9 @@ void GraphsDialog::showReferences(QwtPlot *plot)
         else if (!shown && reference.item()->plot())
             reference.item()->detach();
     }
+    // One legend entry more: let the legend take up to half the plot's height rather than a
+    // third, so that it never has to scroll.
+    plot->plotLayout()->setLegendPosition(QwtPlot::BottomLegend, shown ? 0.5 : 0.0);
     QwtPlotCurve *marker = stateOf(plot).marker;
     if (shown && !marker->plot()) {
         marker->attach(plot);

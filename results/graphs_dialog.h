@@ -60,6 +60,7 @@ private:
     void setupPlot(QwtPlot *plot, const QColor &tint, const QString &title);
     void createPlotItems();
     void createReferences();
+    void keepPlotsReadable();
     PlotState &stateOf(const QwtPlot *plot);
     // Before an update replaces a plot's samples: they become the run before.
     void keepRun(QwtPlot *plot);
