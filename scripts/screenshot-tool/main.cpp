@@ -1,6 +1,6 @@
 // Draws the README pictures of the main window's three tabs and of the results
-// window after a default run, with the values under the mouse, and after a run with the
-// optimal measures.
+// window after a default run, with the values under the mouse, after a run with the
+// optimal measures, and of that run compared with the one before (no measures).
 // Usage: mirelta_screenshots [--suffix=S] [--expect-ratio=R] [output directory, default "docs"]
 //   --suffix=S        appended to each file's name before ".png" (e.g. "@2x")
 //   --expect-ratio=R  fail unless the windows get device pixel ratio R, so that pictures
@@ -173,6 +173,11 @@ int main(int argc, char *argv[])
     click(ui->pushButton_middleMeasures);
     click(ui->pushButton);
     if (!save(window.results(), dir, "results-optimal", options))
+        return 1;
+
+    // The window kept the run without measures: compared, both show on every plot.
+    window.results()->setComparing(true);
+    if (!save(window.results(), dir, "results-compare", options))
         return 1;
 
     return 0;
