@@ -122,8 +122,15 @@ TEST_F(PlotMenuOnScreen, OpensOnARightClickFromTheServer)
             << str(plot->objectName());
         QTest::keyClick(menu, Qt::Key_Escape);
         ASSERT_TRUE(eventually([&] { return !menu->isVisible(); })) << str(plot->objectName());
-        // The right button started no zoom: the axes are those of the run.
-        EXPECT_EQ(plot->axisScaleDiv(QwtPlot::xBottom).lowerBound(), 0) << str(plot->objectName());
+        // The right button started no zoom (the magnifier's drag, whose release the menu
+        // took): moving the pointer afterwards leaves the axes as the run set them.
+        const QwtScaleDiv x = plot->axisScaleDiv(QwtPlot::xBottom);
+        const QwtScaleDiv y = plot->axisScaleDiv(QwtPlot::yLeft);
+        for (int step = 1; step <= 5; ++step)
+            QTest::mouseMove(plot->canvas(), onCanvas + QPoint(0, 8 * step));
+        QTest::qWait(50);
+        EXPECT_EQ(plot->axisScaleDiv(QwtPlot::xBottom), x) << str(plot->objectName());
+        EXPECT_EQ(plot->axisScaleDiv(QwtPlot::yLeft), y) << str(plot->objectName());
     }
 }
 
