@@ -17,6 +17,7 @@
 #include <QLocale>
 #include <QMenu>
 #include <QProcess>
+#include <QScreen>
 #include <QStandardPaths>
 
 #include <qwt_plot.h>
@@ -63,6 +64,21 @@ QByteArray readClipboard(const char *type, QString *error)
         return QByteArray();
     }
     return xclip.readAllStandardOutput();
+}
+
+bool screenHolds(const QRect &area)
+{
+    return QGuiApplication::primaryScreen()->geometry().contains(area);
+}
+
+// A menu opens at the given place if it fits on the screen there, and wholly on the screen.
+void expectPlaced(const QMenu *menu, const QPoint &at, const std::string &what)
+{
+    const QRect shown(menu->pos(), menu->size());
+    if (screenHolds(QRect(at, menu->size()))) {
+        EXPECT_LE((menu->pos() - at).manhattanLength(), 2) << what;
+    }
+    EXPECT_TRUE(screenHolds(shown)) << what << ": the menu leaves the screen";
 }
 
 class PlotMenuOnScreen : public ::testing::Test
@@ -117,9 +133,9 @@ TEST_F(PlotMenuOnScreen, OpensOnARightClickFromTheServer)
         ASSERT_TRUE(eventually([&] { return menu->isVisible(); }))
             << str(plot->objectName()) << ": no menu after a right click";
         EXPECT_EQ(QApplication::activePopupWidget(), menu) << str(plot->objectName());
-        // Where the click was.
-        EXPECT_LE((menu->pos() - plot->canvas()->mapToGlobal(onCanvas)).manhattanLength(), 2)
-            << str(plot->objectName());
+        // Where the click was, unless the screen ends there (a window larger than the screen
+        // at a scale factor): then wholly on the screen.
+        expectPlaced(menu, plot->canvas()->mapToGlobal(onCanvas), str(plot->objectName()));
         QTest::keyClick(menu, Qt::Key_Escape);
         ASSERT_TRUE(eventually([&] { return !menu->isVisible(); })) << str(plot->objectName());
         // The right button started no zoom (the magnifier's drag, whose release the menu
@@ -141,10 +157,11 @@ TEST_F(PlotMenuOnScreen, OpensOnShiftF10OnTheFocusedPlot)
         QMenu *menu = PlotActions::of(plot)->menu();
         QTest::keyClick(plot->canvas(), Qt::Key_F10, Qt::ShiftModifier);
         ASSERT_TRUE(eventually([&] { return menu->isVisible(); })) << str(plot->objectName());
-        const QRect onScreen(menu->pos(), menu->size());
-        EXPECT_TRUE(QRect(plot->canvas()->mapToGlobal(QPoint(0, 0)), plot->canvas()->size())
-                        .contains(onScreen.topLeft()))
+        // Over the plot, near its canvas' top left corner.
+        const QRect canvas(plot->canvas()->mapToGlobal(QPoint(0, 0)), plot->canvas()->size());
+        EXPECT_TRUE(canvas.contains(menu->pos()) || !screenHolds(QRect(canvas.topLeft(), menu->size())))
             << str(plot->objectName()) << ": the menu opens over the plot";
+        expectPlaced(menu, menu->pos(), str(plot->objectName()));
         EXPECT_TRUE(menu->actions().contains(results()->form()->actionCompare));
         EXPECT_TRUE(results()->form()->actionCompare->isChecked());
         QTest::keyClick(menu, Qt::Key_Escape);
