@@ -36,9 +36,8 @@ QAction *makeAction(QObject *parent, QWidget *canvas, const char *name, const QS
 } // namespace
 
 PlotActions::PlotActions(QwtPlot *plot, QAction *compare, TableSource table)
-    : QObject(plot), plot(plot), source(std::move(table))
+    : QObject(plot), plot(plot), canvas(plot->canvas()), source(std::move(table))
 {
-    QWidget *canvas = plot->canvas();
     showWholeRunAction = makeAction(this, canvas, "actionShowWholeRun",
                                     QStringLiteral("Показать весь запуск"),
                                     QKeySequence(Qt::CTRL | Qt::Key_0));
@@ -131,19 +130,19 @@ void PlotActions::on_actionCopyData_triggered()
 
 void PlotActions::openMenu(const QPoint &onCanvas)
 {
-    contextMenu->popup(plot->canvas()->mapToGlobal(onCanvas));
+    contextMenu->popup(canvas->mapToGlobal(onCanvas));
 }
 
 QPoint PlotActions::keyboardMenuPlace() const
 {
     // Near the canvas' top left corner, where the eye starts reading the plot.
-    const QRect area = plot->canvas()->contentsRect();
+    const QRect area = canvas->contentsRect();
     return area.topLeft() + QPoint(area.width() / 8, area.height() / 8);
 }
 
 bool PlotActions::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched != plot->canvas())
+    if (!canvas || watched != canvas)
         return false;
     switch (event->type()) {
     case QEvent::ContextMenu: {

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QObject>
 #include <QPoint>
+#include <QPointer>
 #include <QString>
 #include <QVector>
 
@@ -12,6 +13,7 @@
 
 class QAction;
 class QMenu;
+class QWidget;
 class QwtPlot;
 
 // What the user can do with one plot beyond panning and zooming: its context menu (right
@@ -64,6 +66,9 @@ private:
     QPoint keyboardMenuPlace() const;
 
     QwtPlot *plot;
+    // Kept apart from the plot: the canvas sends its last events while the plot is being
+    // destroyed, when it can no longer be asked for its canvas.
+    QPointer<QWidget> canvas;
     TableSource source;
     QMenu *contextMenu = nullptr;
     bool wholeRunSet = false;
