@@ -2,12 +2,14 @@
 
 #include "focus_frame.h"
 #include "graphs_dialog_form.h"
+#include "plot_actions.h"
 #include "number_scale_draw.h"
 #include "number_text.h"
 #include "plot_readout.h"
 #include "simulation.h"
 #include "tick_spacing.h"
 
+#include <QAction>
 #include <QBrush>
 #include <QColor>
 #include <QPalette>
@@ -38,6 +40,7 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <limits>
 #include <numeric>
 
 namespace {
@@ -247,7 +250,159 @@ double totalAxisTop(int population, std::initializer_list<const QVector<QPointF>
     return top > 0 ? top : 1.0;
 }
 
+
+// ------------------------------------------------------------ the run before
+
+// The legend entry that stands for every series of the run before.
+const char kPreviousRun[] = "Предыдущий запуск";
+// The stage chart's run before: the three stages of the ill stacked, as one step line.
+const char kIllStages[] = "Болеющие";
+
+// Every series of the run before is drawn in this pen: the colour of its series, thin and
+// dashed, so that it differs from this run's by more than its colour.
+QPen referencePen(const QColor &colour)
+{
+    QColor opaque = colour;
+    opaque.setAlpha(255);
+    return QPen(opaque, 1.5, Qt::DashLine);
+}
+
+QString referenceTitle(const QString &title)
+{
+    return title + Readout::previousRunSuffix();
+}
+
+// The one styling of the run before's items: the reference pen, no legend entry of its own,
+// below this run's curves (lines cross) or above its filled columns (an outline under them
+// would hide).
+void styleReference(QwtPlotItem *item, const QwtPlotItem *current, bool outline)
+{
+    item->setItemAttribute(QwtPlotItem::Legend, false);
+    item->setRenderHint(QwtPlotItem::RenderAntialiased, true);
+    item->setZ(current->z() + (outline ? 1 : -1));
+}
+
+QwtPlotCurve *makeReferenceCurve(const QwtPlotItem *current, const QString &title,
+                                 const QColor &colour, bool steps)
+{
+    auto *curve = new QwtPlotCurve(referenceTitle(title));
+    curve->setPen(referencePen(colour));
+    if (steps)
+        curve->setStyle(QwtPlotCurve::Steps);
+    styleReference(curve, current, steps);
+    return curve;
+}
+
+QwtPlotHistogram *makeReferenceHistogram(const QwtPlotHistogram *current)
+{
+    auto *histogram = new QwtPlotHistogram(referenceTitle(current->title().text()));
+    histogram->setStyle(QwtPlotHistogram::Outline);
+    histogram->setPen(referencePen(current->brush().color()));
+    histogram->setBrush(Qt::NoBrush);
+    styleReference(histogram, current, true);
+    return histogram;
+}
+
+// A curve without points whose legend entry names the run before, in its dashed pen.
+QwtPlotCurve *makeLegendMarker()
+{
+    auto *marker = new QwtPlotCurve(QString::fromUtf8(kPreviousRun));
+    marker->setPen(referencePen(Qt::darkGray));
+    marker->setLegendAttribute(QwtPlotCurve::LegendShowLine, true);
+    marker->setLegendIconSize(QSize(24, 8));
+    marker->setItemAttribute(QwtPlotItem::AutoScale, false);
+    marker->setZ(100);
+    return marker;
+}
+
+QVector<QPointF> pointsOf(const QwtPlotCurve *curve)
+{
+    QVector<QPointF> points;
+    points.reserve(int(curve->dataSize()));
+    for (size_t i = 0; i < curve->dataSize(); ++i)
+        points.append(curve->sample(int(i)));
+    return points;
+}
+
+QVector<QwtIntervalSample> intervalsOf(const QwtPlotHistogram *histogram)
+{
+    QVector<QwtIntervalSample> intervals;
+    intervals.reserve(int(histogram->dataSize()));
+    for (size_t i = 0; i < histogram->dataSize(); ++i)
+        intervals.append(histogram->sample(int(i)));
+    return intervals;
+}
+
+// The three stages of the ill, stacked, as a step line over the columns: point i starts
+// the step over column i (at i − 0.5), one more point closes the last step.
+QVector<QPointF> illStepsOf(const QwtPlotMultiBarChart *chart)
+{
+    QVector<QPointF> points;
+    const int n = int(chart->dataSize());
+    for (int i = 0; i < n; ++i) {
+        const QVector<double> set = chart->sample(i).set;
+        double ill = 0;
+        for (int bar = 0; bar < std::min(3, int(set.size())); ++bar)
+            ill += set[bar];
+        points.append(QPointF(i - 0.5, ill));
+    }
+    if (n > 0)
+        points.append(QPointF(n - 0.5, points.last().y()));
+    return points;
+}
+
+// The values of a step line by column, as the table lists them.
+QVector<QPointF> columnsOfSteps(const QVector<QPointF> &steps)
+{
+    QVector<QPointF> columns;
+    for (int i = 0; i + 1 < steps.size(); ++i)
+        columns.append(QPointF(steps[i].x() + 0.5, steps[i].y()));
+    return columns;
+}
+
+// A daily entry in the table stands at the day its interval starts.
+QVector<QPointF> startsOf(const QVector<QwtIntervalSample> &intervals)
+{
+    QVector<QPointF> points;
+    points.reserve(intervals.size());
+    for (const QwtIntervalSample &sample : intervals)
+        points.append(QPointF(sample.interval.minValue(), sample.value));
+    return points;
+}
+
 } // namespace
+
+// One series of the run before: the item of this run it follows, the item that shows it,
+// and what it showed in the run before (kept whether or not it is shown).
+struct GraphsDialog::Reference
+{
+    QwtPlot *plot = nullptr;
+    QwtPlotCurve *currentCurve = nullptr;
+    QwtPlotHistogram *currentHistogram = nullptr;
+    QwtPlotMultiBarChart *currentChart = nullptr;
+    QwtPlotCurve *curve = nullptr;         // for a curve, or the stage chart's step line
+    QwtPlotHistogram *histogram = nullptr; // for a daily histogram
+    QVector<QPointF> points;
+    QVector<QwtIntervalSample> intervals;
+
+    QwtPlotItem *item() const { return curve ? static_cast<QwtPlotItem *>(curve) : histogram; }
+    bool empty() const { return points.isEmpty() && intervals.isEmpty(); }
+};
+
+// What a plot's axes and summary were made of by this run and by the run before.
+struct GraphsDialog::PlotState
+{
+    QwtPlot *plot = nullptr;
+    QwtPlotCurve *marker = nullptr;
+    bool updated = false;
+    double xMax = 0;
+    double yMax = std::numeric_limits<double>::quiet_NaN(); // NaN: scaled to the data
+    bool hadRun = false; // a run before this one, whose ranges follow
+    double previousXMax = 0;
+    double previousYMax = std::numeric_limits<double>::quiet_NaN();
+    QString summary;
+    QString previousSummary; // what the run before said, as a sentence of its own
+};
 
 GraphsDialog::GraphsDialog(QWidget *parent)
     : QDialog(parent), ui(new GraphsDialogForm)
@@ -255,10 +410,27 @@ GraphsDialog::GraphsDialog(QWidget *parent)
     ui->setupForm(this);
     setWindowFlags(Qt::Window);
     createPlotItems();
+    keepPlotsReadable();
+}
+
+void GraphsDialog::keepPlotsReadable()
+{
+    // The plots' own minimum widths would let the window shrink until two small plots side
+    // by side have no room for their titles, scales and legends (a canvas a few pixels
+    // wide): it is never narrower than it opens, where everything of every plot shows.
+    setMinimumWidth(width());
 }
 
 GraphsDialog::~GraphsDialog()
 {
+    // A plot deletes the items attached to it; those of the run before that are not shown
+    // belong to nobody else.
+    for (const Reference &reference : references)
+        if (!reference.item()->plot())
+            delete reference.item();
+    for (const PlotState &state : plotStates)
+        if (!state.marker->plot())
+            delete state.marker;
     delete ui;
 }
 
@@ -372,11 +544,262 @@ void GraphsDialog::createPlotItems()
     makeReadable(ui->hospitalPlot, kSmallPlotLabelLimit, people, false);
     makeReadable(ui->sitPlot, kSmallPlotLabelLimit, QStringLiteral("у.е."), true);
 
+    createReferences();
+
     // Tab goes through the plots as they stand: the large one, then the grid row by row.
     QWidget::setTabOrder(ui->totalPlot->canvas(), ui->illPlot->canvas());
     QWidget::setTabOrder(ui->illPlot->canvas(), ui->diePlot->canvas());
     QWidget::setTabOrder(ui->diePlot->canvas(), ui->hospitalPlot->canvas());
     QWidget::setTabOrder(ui->hospitalPlot->canvas(), ui->sitPlot->canvas());
+}
+
+void GraphsDialog::createReferences()
+{
+    // Created once, beside the items they follow; attached only while they are shown.
+    const auto follow = [this](QwtPlotCurve *current) {
+        Reference reference;
+        reference.plot = current->plot();
+        reference.currentCurve = current;
+        reference.curve =
+            makeReferenceCurve(current, current->title().text(), current->pen().color(), false);
+        references.push_back(reference);
+    };
+    follow(infectedCurve);
+    follow(uninfectedCurve);
+    follow(deadCurve);
+    Reference stages;
+    stages.plot = ui->illPlot;
+    stages.currentChart = stageChart;
+    stages.curve =
+        makeReferenceCurve(stageChart, QString::fromUtf8(kIllStages), Qt::black, true);
+    references.push_back(stages);
+    for (QwtPlotHistogram *current : {deathsHistogram, recoveriesHistogram}) {
+        Reference reference;
+        reference.plot = ui->diePlot;
+        reference.currentHistogram = current;
+        reference.histogram = makeReferenceHistogram(current);
+        references.push_back(reference);
+    }
+    follow(hospitalCurve);
+    follow(infectiousnessCurve);
+    follow(panicCurve);
+    follow(activityCurve);
+
+    QAction *compare = ui->actionCompare;
+    for (QwtPlot *plot : {ui->totalPlot, ui->illPlot, ui->diePlot, ui->sitPlot, ui->hospitalPlot}) {
+        PlotState state;
+        state.plot = plot;
+        state.marker = makeLegendMarker();
+        state.summary = plot->accessibleDescription();
+        plotStates.push_back(state);
+        new PlotActions(plot, compare, [this, plot] { return tableOf(plot); });
+    }
+}
+
+GraphsDialog::PlotState &GraphsDialog::stateOf(const QwtPlot *plot)
+{
+    for (PlotState &state : plotStates)
+        if (state.plot == plot)
+            return state;
+    return plotStates.front(); // every plot of the window has one
+}
+
+bool GraphsDialog::comparing() const
+{
+    return ui->actionCompare->isChecked();
+}
+
+void GraphsDialog::setComparing(bool on)
+{
+    ui->actionCompare->setChecked(on);
+}
+
+void GraphsDialog::on_actionCompare_toggled(bool)
+{
+    for (PlotState &state : plotStates) {
+        if (!state.updated)
+            continue;
+        finishUpdate(state.plot, state.xMax, state.yMax, state.summary);
+        state.plot->replot();
+    }
+}
+
+bool GraphsDialog::referenceShown(const QwtPlot *plot) const
+{
+    if (!comparing())
+        return false;
+    for (const Reference &reference : references)
+        if (reference.plot == plot && !reference.empty())
+            return true;
+    return false;
+}
+
+namespace {
+
+QString previousSummaryOf(const QwtPlot *plot, const GraphsDialogForm *ui,
+                          const std::vector<QVector<QPointF>> &points,
+                          const std::vector<QVector<QwtIntervalSample>> &intervals)
+{
+    const QString before = QStringLiteral("Предыдущий запуск: ");
+    if (plot == ui->totalPlot && points.size() >= 3 && !points[0].isEmpty()
+        && !points[2].isEmpty()) {
+        const QPointF peak = peakOf(points[0]);
+        return before + QStringLiteral("пик заражённых %1 чел., день %2; погибших в конце %3 чел.")
+                            .arg(count(peak.y()), dayOf(peak.x()), count(points[2].last().y()));
+    }
+    if (plot == ui->illPlot && !points.empty() && !points[0].isEmpty())
+        return before + QStringLiteral("пик болеющих (три стадии вместе) %1 чел.")
+                            .arg(count(peakOf(points[0]).y()));
+    if (plot == ui->diePlot && intervals.size() >= 2) {
+        double deaths = 0;
+        double recoveries = 0;
+        for (const QwtIntervalSample &sample : intervals[0])
+            deaths += sample.value;
+        for (const QwtIntervalSample &sample : intervals[1])
+            recoveries += sample.value;
+        return before + QStringLiteral("погибло всего %1 чел., выздоровлений всего %2.")
+                            .arg(count(deaths), count(recoveries));
+    }
+    if (plot == ui->hospitalPlot && !points.empty() && !points[0].isEmpty()) {
+        const QPointF peak = peakOf(points[0]);
+        return before + QStringLiteral("наибольшая занятость %1 койкомест, день %2.")
+                            .arg(count(peak.y()), dayOf(peak.x()));
+    }
+    if (plot == ui->sitPlot && points.size() >= 2 && !points[1].isEmpty()) {
+        const QPointF peak = peakOf(points[1]);
+        return before + QStringLiteral("наибольшая паника %1 %, день %2.")
+                            .arg(count(100 * peak.y()), dayOf(peak.x()));
+    }
+    return QString();
+}
+
+} // namespace
+
+void GraphsDialog::keepRun(QwtPlot *plot)
+{
+    PlotState &state = stateOf(plot);
+    std::vector<QVector<QPointF>> points;
+    std::vector<QVector<QwtIntervalSample>> intervals;
+    for (Reference &reference : references) {
+        if (reference.plot != plot)
+            continue;
+        if (reference.currentCurve)
+            reference.points = pointsOf(reference.currentCurve);
+        else if (reference.currentChart)
+            reference.points = illStepsOf(reference.currentChart);
+        else
+            reference.intervals = intervalsOf(reference.currentHistogram);
+        points.push_back(reference.currentChart ? columnsOfSteps(reference.points)
+                                                : reference.points);
+        intervals.push_back(reference.intervals);
+    }
+    state.hadRun = state.updated;
+    state.previousXMax = state.xMax;
+    state.previousYMax = state.yMax;
+    state.previousSummary = previousSummaryOf(plot, ui, points, intervals);
+}
+
+void GraphsDialog::showReferences(QwtPlot *plot)
+{
+    const bool shown = referenceShown(plot);
+    for (Reference &reference : references) {
+        if (reference.plot != plot)
+            continue;
+        if (reference.curve)
+            reference.curve->setSamples(shown ? reference.points : QVector<QPointF>());
+        else
+            reference.histogram->setData(new QwtIntervalSeriesData(
+                shown ? reference.intervals : QVector<QwtIntervalSample>()));
+        if (shown && !reference.item()->plot())
+            reference.item()->attach(plot);
+        else if (!shown && reference.item()->plot())
+            reference.item()->detach();
+    }
+    // One legend entry more: let the legend take up to half the plot's height rather than a
+    // third, so that it never has to scroll.
+    plot->plotLayout()->setLegendPosition(QwtPlot::BottomLegend, shown ? 0.5 : 0.0);
+    QwtPlotCurve *marker = stateOf(plot).marker;
+    if (shown && !marker->plot()) {
+        marker->attach(plot);
+        nameParts(plot);
+    } else if (!shown && marker->plot()) {
+        marker->detach();
+    }
+}
+
+void GraphsDialog::finishUpdate(QwtPlot *plot, double xMax, double yMax,
+                                const QString &summary)
+{
+    PlotState &state = stateOf(plot);
+    state.updated = true;
+    state.xMax = xMax;
+    state.yMax = yMax;
+    state.summary = summary;
+    showReferences(plot);
+    double x = xMax;
+    double y = yMax;
+    QString said = summary;
+    if (referenceShown(plot)) {
+        // The axes cover both runs; a left axis scaled to the data covers both by itself.
+        if (state.hadRun) {
+            x = std::max(x, state.previousXMax);
+            if (!std::isnan(y) && !std::isnan(state.previousYMax))
+                y = std::max(y, state.previousYMax);
+        }
+        if (!state.previousSummary.isEmpty())
+            said += QLatin1Char(' ') + state.previousSummary;
+    }
+    PlotActions::of(plot)->setWholeRun(x, y);
+    describe(plot, said);
+}
+
+QVector<TableColumn> GraphsDialog::tableOf(const QwtPlot *plot) const
+{
+    QVector<TableColumn> columns;
+    // This run's series in legend order, then the run before's in the same order.
+    for (QwtPlotItem *item : plot->itemList()) {
+        if (item->rtti() == QwtPlotItem::Rtti_PlotGrid || !item->plot())
+            continue;
+        bool reference = false;
+        for (const Reference &r : references)
+            reference = reference || r.item() == item;
+        for (const PlotState &state : plotStates)
+            reference = reference || state.marker == item;
+        if (reference)
+            continue;
+        if (item == stageChart) {
+            const QList<QwtText> titles = stageChart->barTitles();
+            for (int bar = 0; bar < titles.size(); ++bar) {
+                TableColumn column{titles[bar].text(), {}};
+                for (size_t i = 0; i < stageChart->dataSize(); ++i) {
+                    const QwtSetSample sample = stageChart->sample(int(i));
+                    if (bar < sample.set.size())
+                        column.points.append(QPointF(sample.value, sample.set[bar]));
+                }
+                columns.append(column);
+            }
+        } else if (item->rtti() == QwtPlotItem::Rtti_PlotCurve) {
+            columns.append({item->title().text(), pointsOf(static_cast<QwtPlotCurve *>(item))});
+        } else if (item->rtti() == QwtPlotItem::Rtti_PlotHistogram) {
+            columns.append({item->title().text(),
+                            startsOf(intervalsOf(static_cast<QwtPlotHistogram *>(item)))});
+        }
+    }
+    if (referenceShown(plot)) {
+        // In the order of this run's series: the references were made in that order.
+        for (const Reference &r : references) {
+            if (r.plot != plot)
+                continue;
+            const QString title = r.item()->title().text();
+            if (r.currentChart)
+                columns.append({title, columnsOfSteps(r.points)});
+            else if (r.curve)
+                columns.append({title, r.points});
+            else
+                columns.append({title, startsOf(r.intervals)});
+        }
+    }
+    return columns;
 }
 
 void GraphsDialog::updatePlots(const ResultSeries &series)
@@ -393,21 +816,24 @@ void GraphsDialog::updateTotalPlot(const QVector<QPointF> &infected,
                                    const QVector<QPointF> &uninfected,
                                    const QVector<QPointF> &dead, int population)
 {
-    ui->totalPlot->setAxisScale(QwtPlot::xBottom, 0, lastX(infected) + 1, 0);
-    ui->totalPlot->setAxisScale(QwtPlot::yLeft, 0,
-                                totalAxisTop(population, {&infected, &uninfected, &dead}), 0);
+    keepRun(ui->totalPlot);
     infectedCurve->setSamples(infected);
     uninfectedCurve->setSamples(uninfected);
     deadCurve->setSamples(dead);
-    describe(ui->totalPlot, describeTotal(infected, uninfected, dead));
+    finishUpdate(ui->totalPlot, lastX(infected) + 1,
+                 totalAxisTop(population, {&infected, &uninfected, &dead}),
+                 describeTotal(infected, uninfected, dead));
     ui->totalPlot->replot();
 }
 
 void GraphsDialog::updateHospitalPlot(const QVector<QPointF> &occupiedBeds, double bedsFullAt)
 {
-    ui->hospitalPlot->setAxisScale(QwtPlot::xBottom, 0, lastX(occupiedBeds) + 1, 0);
+    keepRun(ui->hospitalPlot);
     hospitalCurve->setSamples(occupiedBeds);
-    describe(ui->hospitalPlot, describeHospital(occupiedBeds, bedsFullAt));
+    // The left axis follows the data: after a pan it must come back to it.
+    finishUpdate(ui->hospitalPlot, lastX(occupiedBeds) + 1,
+                 std::numeric_limits<double>::quiet_NaN(),
+                 describeHospital(occupiedBeds, bedsFullAt));
     ui->hospitalPlot->replot();
 }
 
@@ -415,12 +841,12 @@ void GraphsDialog::updateSituationPlot(const QVector<QPointF> &infectiousness,
                                        const QVector<QPointF> &activity,
                                        const QVector<QPointF> &panic)
 {
-    ui->sitPlot->setAxisScale(QwtPlot::xBottom, 0, lastX(infectiousness) + 1, 0);
-    ui->sitPlot->setAxisScale(QwtPlot::yLeft, 0, 3, 0);
+    keepRun(ui->sitPlot);
     infectiousnessCurve->setSamples(infectiousness);
     activityCurve->setSamples(activity);
     panicCurve->setSamples(panic);
-    describe(ui->sitPlot, describeSituation(infectiousness, activity, panic));
+    finishUpdate(ui->sitPlot, lastX(infectiousness) + 1, 3,
+                 describeSituation(infectiousness, activity, panic));
     ui->sitPlot->replot();
 }
 
@@ -438,10 +864,10 @@ void GraphsDialog::updateStagePlot(const QList<double> &activeBars,
     for (int i = 0; i < n; ++i)
         samples.append({incubationBars[i], activeBars[i], terminalBars[i], healthyBars[i]});
 
-    ui->illPlot->setAxisScale(QwtPlot::xBottom, 0, n + 1, 0);
+    keepRun(ui->illPlot);
     stageChart->setSamples(samples);
-    describe(ui->illPlot,
-             describeStages(activeBars, incubationBars, terminalBars, healthyBars, n));
+    finishUpdate(ui->illPlot, n + 1, std::numeric_limits<double>::quiet_NaN(),
+                 describeStages(activeBars, incubationBars, terminalBars, healthyBars, n));
     ui->illPlot->replot();
 }
 
@@ -463,9 +889,10 @@ void GraphsDialog::updateDailyPlot(const QList<double> &deathsPerDay,
         recoveries.append(QwtIntervalSample(recoveriesPerDay[i], interval));
     }
 
-    ui->diePlot->setAxisScale(QwtPlot::xBottom, 0, n > 0 ? 2.0 * n : 1.0, 0);
+    keepRun(ui->diePlot);
     deathsHistogram->setData(new QwtIntervalSeriesData(deaths));
     recoveriesHistogram->setData(new QwtIntervalSeriesData(recoveries));
-    describe(ui->diePlot, describeDaily(deathsPerDay, recoveriesPerDay, n));
+    finishUpdate(ui->diePlot, n > 0 ? 2.0 * n : 1.0, std::numeric_limits<double>::quiet_NaN(),
+                 describeDaily(deathsPerDay, recoveriesPerDay, n));
     ui->diePlot->replot();
 }

@@ -1,9 +1,13 @@
 #pragma once
 
+#include "data_table.h"
+
 #include <QDialog>
 #include <QList>
 #include <QPointF>
 #include <QVector>
+
+#include <vector>
 
 struct ResultSeries;
 class GraphsDialogForm;
@@ -40,9 +44,31 @@ public:
     // The form's widgets, for tests and screenshots.
     const GraphsDialogForm *form() const { return ui; }
 
+    // Whether each plot shows the run before this one beside it ("Сравнивать с предыдущим
+    // запуском", off at start). Each update keeps the run it replaces either way, so that
+    // switching on compares the last two runs.
+    bool comparing() const;
+    void setComparing(bool on);
+
+public slots:
+    void on_actionCompare_toggled(bool on);
+
 private:
+    struct Reference;
+    struct PlotState;
+
     void setupPlot(QwtPlot *plot, const QColor &tint, const QString &title);
     void createPlotItems();
+    void createReferences();
+    void keepPlotsReadable();
+    PlotState &stateOf(const QwtPlot *plot);
+    // Before an update replaces a plot's samples: they become the run before.
+    void keepRun(QwtPlot *plot);
+    // After it: the references shown or taken away, the axes over what is shown, the summary.
+    void finishUpdate(QwtPlot *plot, double xMax, double yMax, const QString &summary);
+    void showReferences(QwtPlot *plot);
+    bool referenceShown(const QwtPlot *plot) const;
+    QVector<TableColumn> tableOf(const QwtPlot *plot) const;
 
     QwtPlotCurve *hospitalCurve = nullptr;
     QwtPlotCurve *infectiousnessCurve = nullptr;
@@ -55,4 +81,6 @@ private:
     QwtPlotHistogram *deathsHistogram = nullptr;
     QwtPlotHistogram *recoveriesHistogram = nullptr;
     GraphsDialogForm *ui;
+    std::vector<Reference> references;
+    std::vector<PlotState> plotStates;
 };

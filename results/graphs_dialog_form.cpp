@@ -1,5 +1,6 @@
 #include "graphs_dialog_form.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QFrame>
@@ -68,6 +69,13 @@ void GraphsDialogForm::setupForm(QDialog *GraphsDialog)
 
     verticalLayout->addWidget(frame);
 
+    // One switch for the whole window: its key works wherever the focus is in it.
+    actionCompare = new QAction(GraphsDialog);
+    actionCompare->setObjectName(QStringLiteral("actionCompare"));
+    actionCompare->setCheckable(true);
+    actionCompare->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
+    GraphsDialog->addAction(actionCompare);
+
     retranslateForm(GraphsDialog);
 
     QMetaObject::connectSlotsByName(GraphsDialog);
@@ -77,4 +85,6 @@ void GraphsDialogForm::retranslateForm(QDialog *GraphsDialog)
 {
     GraphsDialog->setWindowTitle(
         QCoreApplication::translate("GraphsDialog", "Результаты моделирования"));
+    actionCompare->setText(
+        QCoreApplication::translate("GraphsDialog", "Сравнивать с предыдущим запуском"));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+class QAction;
 class QDialog;
 class QFrame;
 class QGridLayout;
@@ -19,6 +20,8 @@ public:
     QwtPlot *illPlot = nullptr;
     QwtPlot *hospitalPlot = nullptr;
     QwtPlot *sitPlot = nullptr;
+    // "Сравнивать с предыдущим запуском", in every plot's context menu.
+    QAction *actionCompare = nullptr;
 
     void setupForm(QDialog *GraphsDialog);
     void retranslateForm(QDialog *GraphsDialog);

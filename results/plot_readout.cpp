@@ -95,6 +95,33 @@ int intervalAt(const QwtPlotHistogram *histogram, double x)
     return low;
 }
 
+// The histogram with the most intervals: with the run before shown, either run may be the
+// longer one.
+const QwtPlotHistogram *longestOf(const QList<QwtPlotHistogram *> &histograms)
+{
+    const QwtPlotHistogram *longest = histograms.first();
+    for (const QwtPlotHistogram *histogram : histograms)
+        if (histogram->dataSize() > longest->dataSize())
+            longest = histogram;
+    return longest;
+}
+
+// Beside the stage columns, the run before's total as a step line: its point i starts the
+// step over column i, and one more point closes the last step.
+int stepsOf(const QwtPlotCurve *line)
+{
+    return std::max(int(line->dataSize()) - 1, 0);
+}
+
+// The columns of the stage chart, or of a step line beside it where that is longer.
+int columnCount(const QwtPlotMultiBarChart *chart, const QList<QwtPlotCurve *> &lines)
+{
+    int count = int(chart->dataSize());
+    for (const QwtPlotCurve *line : lines)
+        count = std::max(count, stepsOf(line));
+    return count;
+}
+
 double centreOf(const QwtPlotHistogram *histogram, int entry)
 {
     const QwtInterval interval = histogram->sample(entry).interval;
@@ -169,30 +196,39 @@ Readout PlotReadout::readoutAt(double x, double slack) const
     const QwtPlot *plot = this->plot();
 
     if (const QwtPlotMultiBarChart *chart = columnsOf(plot)) {
-        const double count = double(chart->dataSize());
+        const QList<QwtPlotCurve *> lines = curvesOf(plot);
+        const double count = double(columnCount(chart, lines));
         const double column = std::clamp(std::floor(x + 0.5), 0.0, std::max(count - 1, 0.0));
         if (count == 0 || x < -0.5 - slack || x >= count - 0.5 + slack)
             return readout;
-        const QwtSetSample sample = chart->sample(int(column));
-        const QList<QwtText> titles = chart->barTitles();
-        readout.x = sample.value;
+        readout.x = column;
         readout.heading = Readout::columnHeading(int(column));
-        for (int bar = 0; bar < sample.set.size(); ++bar)
-            readout.entries.append(
-                {inSentence(bar < titles.size() ? titles[bar].text() : QString()), sample.set[bar]});
+        if (column < double(chart->dataSize())) {
+            const QwtSetSample sample = chart->sample(int(column));
+            const QList<QwtText> titles = chart->barTitles();
+            readout.x = sample.value;
+            for (int bar = 0; bar < sample.set.size(); ++bar)
+                readout.entries.append({inSentence(bar < titles.size() ? titles[bar].text()
+                                                                       : QString()),
+                                        sample.set[bar]});
+        }
+        for (const QwtPlotCurve *line : lines)
+            if (column < stepsOf(line))
+                readout.entries.append(
+                    {inSentence(line->title().text()), line->sample(int(column)).y()});
         return readout;
     }
 
     const QList<QwtPlotHistogram *> histograms = histogramsOf(plot);
     if (!histograms.isEmpty()) {
-        int entry = intervalAt(histograms.first(), x);
+        const QwtPlotHistogram *longest = longestOf(histograms);
+        int entry = intervalAt(longest, x);
         if (entry < 0) // just outside the first or the last interval
-            entry = std::max(intervalAt(histograms.first(), x + slack),
-                             intervalAt(histograms.first(), x - slack));
+            entry = std::max(intervalAt(longest, x + slack), intervalAt(longest, x - slack));
         if (entry < 0)
             return readout;
-        const QwtInterval interval = histograms.first()->sample(entry).interval;
-        readout.x = centreOf(histograms.first(), entry);
+        const QwtInterval interval = longest->sample(entry).interval;
+        readout.x = centreOf(longest, entry);
         readout.heading = Readout::intervalHeading(interval.minValue(), interval.maxValue());
         for (const QwtPlotHistogram *histogram : histograms)
             if (entry < int(histogram->dataSize()))
@@ -241,12 +277,12 @@ bool PlotReadout::positionAfterStep(Step step, double from, double *to) const
     int current = -1;
     std::function<double(int)> positionOf;
     if (const QwtPlotMultiBarChart *chart = columnsOf(plot)) {
-        count = int(chart->dataSize());
+        count = columnCount(chart, curvesOf(plot));
         current = int(std::floor(from + 0.5));
-        positionOf = [chart](int i) { return chart->sample(i).value; };
+        positionOf = [](int i) { return double(i); };
     } else if (const QList<QwtPlotHistogram *> histograms = histogramsOf(plot);
                !histograms.isEmpty()) {
-        const QwtPlotHistogram *histogram = histograms.first();
+        const QwtPlotHistogram *histogram = longestOf(histograms);
         count = int(histogram->dataSize());
         current = intervalAt(histogram, from);
         positionOf = [histogram](int i) { return centreOf(histogram, i); };

@@ -19,6 +19,11 @@ int decimalsOf(double value)
 
 } // namespace
 
+QString Readout::previousRunSuffix()
+{
+    return QStringLiteral(" (предыдущий запуск)");
+}
+
 QString Readout::text(bool grouped, bool wrappable) const
 {
     if (isEmpty())
@@ -28,19 +33,37 @@ QString Readout::text(bool grouped, bool wrappable) const
     const auto keepTogether = [wrappable](QString words) {
         return wrappable ? words.replace(QLatin1Char(' '), QChar(kGroupSpace)) : words;
     };
-    QString line = keepTogether(heading) + QStringLiteral(": ");
-    for (int i = 0; i < entries.size(); ++i) {
-        const double value = entries[i].value;
+    const auto number = [&](double value) {
         const int decimals = fractions ? decimalsOf(value) : 0;
         const double shownValue = fractions ? value : double(qRound64(value));
-        if (i > 0)
+        return grouped ? groupedNumber(shownValue, decimals) : spokenNumber(shownValue, decimals);
+    };
+    const QString suffix = previousRunSuffix();
+    const auto entryNamed = [this](const QString &name) {
+        for (int i = 0; i < entries.size(); ++i)
+            if (entries[i].name == name)
+                return i;
+        return -1;
+    };
+    QString line = keepTogether(heading) + QStringLiteral(": ");
+    bool first = true;
+    for (int i = 0; i < entries.size(); ++i) {
+        const QString &name = entries[i].name;
+        // The run before's value goes beside this run's, where there is one.
+        const bool previous = name.endsWith(suffix);
+        if (previous && entryNamed(name.left(name.size() - suffix.size())) >= 0)
+            continue;
+        if (!first)
             line += QStringLiteral(", ");
-        QString entry = entries[i].name + QLatin1Char(' ')
-                        + (grouped ? groupedNumber(shownValue, decimals)
-                                   : spokenNumber(shownValue, decimals));
+        first = false;
+        QString entry = name + QLatin1Char(' ') + number(entries[i].value);
         if (!unit.isEmpty())
             entry += QChar(kGroupSpace) + unit;
         line += keepTogether(entry);
+        if (const int before = previous ? -1 : entryNamed(name + suffix); before >= 0)
+            line += QLatin1Char(' ')
+                    + keepTogether(QStringLiteral("(предыдущий запуск: %1)")
+                                       .arg(number(entries[before].value)));
     }
     return line;
 }

@@ -45,6 +45,11 @@ struct Readout
     // The time axis position of the point after step i: 0.5, 1, 2.5, 3, …
     static double stepX(int step);
 
+    // A series of the run before is named like this run's one with this after it:
+    // "заражённые (предыдущий запуск)". Its value is written beside that of this run's
+    // series, "заражённые 3 916 чел. (предыдущий запуск: 12 004)"; without one, on its own.
+    static QString previousRunSuffix();
+
 private:
     QString text(bool grouped, bool wrappable) const;
 };

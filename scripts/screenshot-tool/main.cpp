@@ -1,6 +1,7 @@
 // Draws the README and user guide pictures of the main window's three tabs and of the
 // results window after a default run, with the values under the mouse, after a run with the
-// optimal measures, and after the same run with a small hospital.
+// optimal measures, of that run compared with the one before (no measures), and after a run
+// without measures with a small hospital.
 // Usage: mirelta_screenshots [--suffix=S] [--expect-ratio=R] [output directory, default "docs"]
 //   --suffix=S        appended to each file's name before ".png" (e.g. "@2x")
 //   --expect-ratio=R  fail unless the windows get device pixel ratio R, so that pictures
@@ -175,6 +176,12 @@ int main(int argc, char *argv[])
     click(ui->pushButton);
     if (!save(window.results(), dir, "results-optimal", options))
         return 1;
+
+    // The window kept the run without measures: compared, both show on every plot.
+    window.results()->setComparing(true);
+    if (!save(window.results(), dir, "results-compare", options))
+        return 1;
+    window.results()->setComparing(false);
 
     // The user guide's small hospital: no measures and a tenth of the default beds.
     click(ui->pushButton_noMeasures);

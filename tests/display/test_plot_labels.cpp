@@ -6,11 +6,14 @@
 #include "display_setup.h"
 #include "display_windows.h"
 #include "layout_checks.h"
+#include "plot_items.h"
 #include "simulation_form.h"
 
 #include "graphs_dialog_form.h"
 
+#include <QAction>
 #include <QRegularExpression>
+#include <QScreen>
 
 #include <qwt_abstract_legend.h>
 #include <qwt_plot.h>
@@ -75,17 +78,13 @@ class PlotLabels : public ::testing::TestWithParam<City>
 {
 };
 
-TEST_P(PlotLabels, AreRussianWholeAndApart)
+// Every tick label of every plot of the results window: a Russian number, drawn, inside its
+// scale, plot and window, clear of title, legend, canvas and of the other labels of its axis.
+// Returns the problems; counts the labels in *checked.
+QStringList tickLabelProblems(GraphsDialog *results, const char *name, int *checked)
 {
-    MainWindow window;
-    ASSERT_TRUE(showAndWait(window));
-    fillForm(window, GetParam().inputs);
-    ASSERT_TRUE(runDefaultSimulation(window));
-    GraphsDialog *results = window.results();
     const GraphsDialogForm *form = results->form();
-
     QStringList problems;
-    int checked = 0;
     for (QwtPlot *plot :
          {form->totalPlot, form->illPlot, form->diePlot, form->hospitalPlot, form->sitPlot}) {
         for (int axis : {QwtPlot::yLeft, QwtPlot::xBottom}) {
@@ -114,7 +113,7 @@ TEST_P(PlotLabels, AreRussianWholeAndApart)
                 const QRect inWindow(plot->mapTo(results, inPlot.topLeft()), inPlot.size());
                 const QString label = where + QStringLiteral(" \"") + text + QStringLiteral("\" ")
                                       + rectText(inScale);
-                ++checked;
+                ++*checked;
                 if (!kRussianNumber.match(text).hasMatch())
                     problems << label + QStringLiteral(": not a Russian number");
                 if (inScale.isEmpty())
@@ -138,13 +137,26 @@ TEST_P(PlotLabels, AreRussianWholeAndApart)
                 rects << inScale;
             }
             std::printf("%d dpi, %s, %s (canvas %dx%d, at most %d steps): %s\n",
-                        currentDisplaySetup().dpi, GetParam().name, qPrintable(where),
+                        currentDisplaySetup().dpi, name, qPrintable(where),
                         plot->canvas()->width(), plot->canvas()->height(),
                         plot->axisMaxMajor(axis), qPrintable(texts.join(QStringLiteral(" | "))));
             if (texts.size() < 2)
                 problems << where + QStringLiteral(": fewer than two labels");
         }
     }
+    return problems;
+}
+
+TEST_P(PlotLabels, AreRussianWholeAndApart)
+{
+    MainWindow window;
+    ASSERT_TRUE(showAndWait(window));
+    fillForm(window, GetParam().inputs);
+    ASSERT_TRUE(runDefaultSimulation(window));
+    GraphsDialog *results = window.results();
+
+    int checked = 0;
+    const QStringList problems = tickLabelProblems(results, GetParam().name, &checked);
     std::fflush(stdout);
     EXPECT_GE(checked, 5 * 2 * 3);
     EXPECT_TRUE(problems.isEmpty()) << qPrintable(problems.join(QLatin1Char('\n')));
@@ -154,5 +166,74 @@ INSTANTIATE_TEST_SUITE_P(Cities, PlotLabels, ::testing::ValuesIn(kCities),
                          [](const ::testing::TestParamInfo<City> &info) {
                              return std::string(info.param.name);
                          });
+
+// The results window from its smallest size to the whole screen, with and without the run
+// before beside this one (no measures, then "Оптимальные меры"): tick labels apart and
+// whole, and every plot's parts and legend entries shown.
+enum class WindowSize { Smallest, Opening, WholeScreen };
+
+struct SizeCase
+{
+    const char *name;
+    WindowSize size;
+    bool comparing;
+};
+
+void PrintTo(const SizeCase &c, std::ostream *out) { *out << c.name; }
+
+class PlotLabelsAtSize : public ::testing::TestWithParam<SizeCase>
+{
+};
+
+TEST_P(PlotLabelsAtSize, AreWholeAndApartWithAndWithoutTheRunBefore)
+{
+    MainWindow window;
+    ASSERT_TRUE(showAndWait(window));
+    ASSERT_TRUE(runDefaultSimulation(window));
+    GraphsDialog *results = window.results();
+    results->form()->actionCompare->setChecked(GetParam().comparing);
+    QTest::mousePress(window.form()->pushButton_middleMeasures, Qt::LeftButton);
+    QTest::mouseRelease(window.form()->pushButton_middleMeasures, Qt::LeftButton);
+    ASSERT_TRUE(runDefaultSimulation(window));
+
+    switch (GetParam().size) {
+    case WindowSize::Smallest: results->resize(1, 1); break;
+    case WindowSize::Opening: break;
+    case WindowSize::WholeScreen:
+        // No window manager here to maximise it: as large as the screen's free area.
+        results->move(0, 0);
+        results->resize(QGuiApplication::primaryScreen()->availableGeometry().size()
+                        - (results->frameGeometry().size() - results->size()));
+        break;
+    }
+    settle();
+
+    const GraphsDialogForm *form = results->form();
+    int checked = 0;
+    QStringList problems = tickLabelProblems(results, GetParam().name, &checked);
+    for (QwtPlot *plot :
+         {form->totalPlot, form->illPlot, form->diePlot, form->hospitalPlot, form->sitPlot}) {
+        const LayoutFindings parts = checkPlot(plot, QSize(60, 40));
+        problems << parts.cut;
+        EXPECT_EQ(legendTitles(plot).contains(QStringLiteral("Предыдущий запуск")),
+                  GetParam().comparing)
+            << plot->objectName().toStdString();
+    }
+    std::printf("%d dpi, %s: window %dx%d, %d tick labels\n", currentDisplaySetup().dpi,
+                GetParam().name, results->width(), results->height(), checked);
+    std::fflush(stdout);
+    EXPECT_GE(checked, 5 * 2 * 2);
+    EXPECT_TRUE(problems.isEmpty()) << qPrintable(problems.join(QLatin1Char('\n')));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, PlotLabelsAtSize,
+    ::testing::Values(SizeCase{"Smallest", WindowSize::Smallest, false},
+                      SizeCase{"SmallestComparing", WindowSize::Smallest, true},
+                      SizeCase{"Opening", WindowSize::Opening, false},
+                      SizeCase{"OpeningComparing", WindowSize::Opening, true},
+                      SizeCase{"WholeScreen", WindowSize::WholeScreen, false},
+                      SizeCase{"WholeScreenComparing", WindowSize::WholeScreen, true}),
+    [](const ::testing::TestParamInfo<SizeCase> &info) { return std::string(info.param.name); });
 
 } // namespace

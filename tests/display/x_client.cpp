@@ -100,11 +100,19 @@ void XClient::requestClose(WId window)
 
 void XClient::sendButtonPress(WId window, const QPoint &at)
 {
+    sendButton(window, at, 1, true);
+}
+
+void XClient::sendButton(WId window, const QPoint &at, int button, bool down)
+{
     const QPoint onScreen = screenOrigin(window) + at;
+    // A release has the press event's layout.
     xcb_button_press_event_t press;
     std::memset(&press, 0, sizeof press);
-    press.response_type = XCB_BUTTON_PRESS;
-    press.detail = 1;
+    press.response_type = down ? XCB_BUTTON_PRESS : XCB_BUTTON_RELEASE;
+    press.detail = uint8_t(button);
+    if (!down)
+        press.state = uint16_t(XCB_BUTTON_MASK_1 << (button - 1));
     press.time = XCB_CURRENT_TIME;
     press.root = root;
     press.event = xcb_window_t(window);

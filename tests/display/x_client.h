@@ -36,6 +36,8 @@ public:
     // the window), as the server would deliver a click; returns once the server has handed
     // it on.
     void sendButtonPress(WId window, const QPoint &at);
+    // The same for any button (1 left, 2 middle, 3 right), pressed or let go.
+    void sendButton(WId window, const QPoint &at, int button, bool press);
 
 private:
     void sync();

@@ -157,16 +157,6 @@ const std::set<QString> &programTexts()
     return texts;
 }
 
-// Terms of the results window's context menu and comparison, which the README and the
-// guide already describe while their code is built apart. Each must leave this list as soon
-// as the program shows it (the second test below says when).
-const char *const kTermsComingWithTheirCode[] = {
-    "Сравнивать с предыдущим запуском",
-    "Показать весь запуск",
-    "Копировать изображение",
-    "Копировать данные",
-    "Предыдущий запуск",
-};
 
 struct QuotedTerm
 {
@@ -220,10 +210,8 @@ TEST_P(QuotedTerms, AreTheProgramsOwnTexts)
     EXPECT_TRUE(unbalanced.isEmpty()) << "quotes not closed on their line:\n"
                                       << qPrintable(unbalanced.join(QLatin1Char('\n')));
     EXPECT_GE(terms.size(), document.fewestTerms);
-    const std::set<QString> coming(std::begin(kTermsComingWithTheirCode),
-                                   std::end(kTermsComingWithTheirCode));
     for (const QuotedTerm &quoted : terms) {
-        EXPECT_TRUE(programTexts().count(quoted.term) == 1 || coming.count(quoted.term) == 1)
+        EXPECT_TRUE(programTexts().count(quoted.term) == 1)
             << document.path << ":" << quoted.line << ": «" << qPrintable(quoted.term)
             << "» is no text of the program";
     }
@@ -240,13 +228,6 @@ INSTANTIATE_TEST_SUITE_P(, QuotedTerms,
                                            Document{"README.md", 40},
                                            Document{"res/desktop/mirelta.ru.1.in", 5, "\\(Fo", "\\(Fc"}),
                          documentName);
-
-TEST(QuotedTermsComingWithTheirCode, AreNotYetInTheProgram)
-{
-    for (const char *term : kTermsComingWithTheirCode)
-        EXPECT_EQ(programTexts().count(QString::fromUtf8(term)), 0u)
-            << "«" << term << "» is now a text of the program: take it off the list";
-}
 
 // Guards the collector: the literal forms the window code uses are all read.
 TEST(ProgramTexts, ComeFromEveryKindOfLiteral)

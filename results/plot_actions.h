@@ -1,0 +1,77 @@
+#pragma once
+
+#include "data_table.h"
+
+#include <QImage>
+#include <QObject>
+#include <QPoint>
+#include <QPointer>
+#include <QString>
+#include <QVector>
+
+#include <functional>
+
+class QAction;
+class QMenu;
+class QWidget;
+class QwtPlot;
+
+// What the user can do with one plot beyond panning and zooming: its context menu (right
+// click, the Menu key or Shift+F10 on the focused plot) with the window's shared comparison
+// switch, "Показать весь запуск" (Ctrl+0), "Копировать изображение" (Ctrl+Shift+C) and
+// "Копировать данные" (Ctrl+C); the keys act on the focused plot. Nothing goes to disk:
+// the clipboard is the only way out. A child of the plot.
+class PlotActions : public QObject
+{
+    Q_OBJECT
+
+public:
+    using TableSource = std::function<QVector<TableColumn>()>;
+
+    // compare is shared by every plot of the window and belongs to it; table gives the
+    // plot's series, in legend order, for "Копировать данные".
+    PlotActions(QwtPlot *plot, QAction *compare, TableSource table);
+
+    // The actions of a plot; nullptr if it has none.
+    static PlotActions *of(const QwtPlot *plot);
+
+    // The ranges a run sets: the bottom axis from 0 to xMax, the left axis from 0 to yMax,
+    // or scaled to the data when yMax is not a number. Sets them now, without a replot.
+    void setWholeRun(double xMax, double yMax);
+    // Back to those ranges after panning or zooming, and redraws.
+    void showWholeRun();
+
+    // The plot as drawn, legend included, at the screen's device pixel ratio.
+    QImage image() const;
+    // The plot's series as tab-separated text.
+    QString table() const;
+
+    QMenu *menu() const { return contextMenu; }
+    // Opens the context menu at a place on the canvas.
+    void openMenu(const QPoint &onCanvas);
+
+    QAction *showWholeRunAction = nullptr;
+    QAction *copyImageAction = nullptr;
+    QAction *copyDataAction = nullptr;
+
+public slots:
+    void on_actionShowWholeRun_triggered();
+    void on_actionCopyImage_triggered();
+    void on_actionCopyData_triggered();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QPoint keyboardMenuPlace() const;
+
+    QwtPlot *plot;
+    // Kept apart from the plot: the canvas sends its last events while the plot is being
+    // destroyed, when it can no longer be asked for its canvas.
+    QPointer<QWidget> canvas;
+    TableSource source;
+    QMenu *contextMenu = nullptr;
+    bool wholeRunSet = false;
+    double wholeX = 0;
+    double wholeY = 0;
+};
