@@ -70,9 +70,10 @@ void presentResults(QWidget *results, QWidget *plot)
         results->setWindowState(results->windowState() & ~Qt::WindowMinimized);
     results->raise();
     results->activateWindow();
-    // Already there (a run started from the results): out and in again, so the focus event
-    // that a screen reader speaks goes out once more, with the new summary.
+    // Already there (a run started from the results): to the window and back, so that the
+    // focus lands on the plot anew and its new summary is spoken; a screen reader says
+    // nothing for focus that stays on the same object.
     if (plot->hasFocus())
-        plot->clearFocus();
-    plot->setFocus(Qt::ActiveWindowFocusReason);
+        results->setFocus(Qt::OtherFocusReason);
+    plot->setFocus(Qt::OtherFocusReason);
 }

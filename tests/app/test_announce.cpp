@@ -237,10 +237,12 @@ TEST_F(Announce, CtrlReturnInTheResultsRunsAgainWithTheFormsValuesAndSpeaksThePl
     EXPECT_EQ(runs, 2);
     EXPECT_EQ(lastRun.days, 6);
     EXPECT_EQ(QApplication::focusWidget(), course());
-    // Already on the plot: the focus goes out to it once more, with the new summary.
-    EXPECT_EQ(events.focusLandings(), std::vector<std::string>{"Течение эпидемии"});
+    // Already on the plot: focus that stayed would say nothing, so it comes anew, by way of
+    // the window (its title).
+    const std::vector<std::string> heard{"Результаты моделирования", "Течение эпидемии"};
+    EXPECT_EQ(events.focusLandings(), heard);
     if (EventRecorder::bridgeOn()) {
-        EXPECT_EQ(events.focusEvents(), std::vector<std::string>{"Течение эпидемии"});
+        EXPECT_EQ(events.focusEvents(), heard);
     }
 }
 
