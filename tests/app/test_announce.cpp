@@ -294,6 +294,16 @@ class EmptiedSpinBox : public Announce, public ::testing::WithParamInterface<Emp
 TEST_P(EmptiedSpinBox, ShowsItsValueAgainWhenTheRunStarts)
 {
     const EmptiedBox &c = GetParam();
+    // With the results open from a run before and the form back in front (by the window
+    // manager, the results staying open), the press shows no new window: no change of
+    // activation ends the edit by itself before the run.
+    QTest::keyClick(ui().pushButton, Qt::Key_Return, Qt::ControlModifier);
+    ASSERT_TRUE(becomesActive(window->results()));
+    QTest::qWait(200); // the button's own release after the shortcut
+    window->activateWindow();
+    ASSERT_TRUE(becomesActive(window.get()));
+    ASSERT_TRUE(window->results()->isVisible());
+    runs = 0;
     showTab(c.tab);
     QSpinBox *box = c.box(*window);
     const int value = box->value();
@@ -314,6 +324,7 @@ TEST_P(EmptiedSpinBox, ShowsItsValueAgainWhenTheRunStarts)
     QTest::keyClick(box, Qt::Key_Return, Qt::ControlModifier);
     ASSERT_EQ(runs, 1);
     EXPECT_EQ(str(shownInRun), std::to_string(value));
+    EXPECT_EQ(str(box->text()), std::to_string(value));
     EXPECT_EQ(c.field ? lastRun.*c.field : lastRun.measures[BorderClosure].startDay, value);
 }
 
