@@ -97,8 +97,9 @@ public:
 
     static bool bridgeOn() { return QAccessible::isActive(); }
 
-    // The names of the widgets focus came to, in order.
+    // The names of the widgets focus came to, in order, and the widgets.
     std::vector<std::string> focusLandings() const { return landings; }
+    std::vector<QObject *> focusWidgets() const { return landedOn; }
     // The names read by the focus events sent to the bridge, in order.
     std::vector<std::string> focusEvents() const
     {
@@ -120,8 +121,10 @@ public:
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::FocusIn && watched->isWidgetType())
+        if (event->type() == QEvent::FocusIn && watched->isWidgetType()) {
             landings.push_back(spokenName(static_cast<QWidget *>(watched)));
+            landedOn.push_back(watched);
+        }
         return false;
     }
 
@@ -142,6 +145,7 @@ private:
 
     std::vector<Heard> heard;
     std::vector<std::string> landings;
+    std::vector<QObject *> landedOn;
     QAccessible::UpdateHandler previous = nullptr;
 };
 
@@ -401,6 +405,9 @@ TEST_P(TabKeys, SwitchTheTabFromEveryWidgetAndSayItsName)
     }
     EXPECT_EQ(QApplication::focusWidget(), tabBar());
     EXPECT_EQ(spokenFocus(), kTabNames[expected]);
+    // Straight to the bar: no widget of the new page takes the focus (and is spoken) on the way.
+    for (QObject *landed : events.focusWidgets())
+        EXPECT_EQ(landed, tabBar()) << "focus passed " << str(landed->objectName());
     // The last focus event is the bar's on the new tab, as for an arrow key on the bar.
     if (EventRecorder::bridgeOn()) {
         ASSERT_FALSE(events.focusEvents().empty()) << "no focus event: nothing is spoken";
