@@ -5,8 +5,8 @@
 #include "counter_measure_form.h"
 #include "form_reader.h"
 #include "graphs_dialog.h"
-#include "main_window_form.h"
 #include "graphs_dialog_form.h"
+#include "main_window_form.h"
 #include "measure_catalogue.h"
 #include "preset_feedback.h"
 #include "row_in_view.h"
@@ -15,7 +15,6 @@
 #include "window_keys.h"
 
 #include <QAbstractSpinBox>
-#include <QApplication>
 #include <QCheckBox>
 #include <QPushButton>
 #include <QScopedValueRollback>

@@ -93,7 +93,7 @@ QString presetDescription(Preset preset)
                            ? text(QT_TRANSLATE_NOOP("MainWindow", "%1 с %2-го дня"))
                                  .arg(name)
                                  .arg(cell.day)
-                           : text(QT_TRANSLATE_NOOP("MainWindow", "%1 с дня, указанного в строке"))
+                           : text(QT_TRANSLATE_NOOP("MainWindow", "%1 со дня, указанного в строке"))
                                  .arg(name));
     }
     if (switchedOn.isEmpty())
