@@ -67,6 +67,17 @@ bool becomesActive(QWidget *window)
     return QApplication::activeWindow() == window;
 }
 
+// The button the run key presses has come up again (a shortcut holds it down for a moment,
+// and a key while it is down presses nothing).
+bool buttonUp(const QPushButton *button)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (button->isDown() && !clock.hasExpired(5000))
+        QTest::qWait(10);
+    return !button->isDown();
+}
+
 // One accessibility event as a screen reader gets it: the object (or the child the event
 // names) and the name it reads.
 struct Heard
@@ -219,7 +230,7 @@ TEST_F(Announce, MinimisedResultsComeBackForTheNextRun)
     window->activateWindow();
     ASSERT_TRUE(becomesActive(window.get()));
 
-    QTest::qWait(200); // the button's own release after the shortcut
+    ASSERT_TRUE(buttonUp(ui().pushButton)); // its own release after the shortcut
     QTest::keyClick(ui().pushButton, Qt::Key_Return, Qt::ControlModifier);
     ASSERT_EQ(runs, 2);
     EXPECT_FALSE(window->results()->isMinimized());
@@ -235,7 +246,7 @@ TEST_F(Announce, CtrlReturnInTheResultsRunsAgainWithTheFormsValuesAndSpeaksThePl
     ASSERT_EQ(QApplication::focusWidget(), course());
     ui().daysSpinBox->setValue(6);
 
-    QTest::qWait(200); // the button's own release after the shortcut
+    ASSERT_TRUE(buttonUp(ui().pushButton)); // its own release after the shortcut
     EventRecorder events;
     QTest::keyClick(course(), Qt::Key_Return, Qt::ControlModifier);
     EXPECT_EQ(runs, 2);
@@ -303,7 +314,7 @@ TEST_P(EmptiedSpinBox, ShowsItsValueAgainWhenTheRunStarts)
     // activation ends the edit by itself before the run.
     QTest::keyClick(ui().pushButton, Qt::Key_Return, Qt::ControlModifier);
     ASSERT_TRUE(becomesActive(window->results()));
-    QTest::qWait(200); // the button's own release after the shortcut
+    ASSERT_TRUE(buttonUp(ui().pushButton)); // its own release after the shortcut
     window->activateWindow();
     ASSERT_TRUE(becomesActive(window.get()));
     ASSERT_TRUE(window->results()->isVisible());
