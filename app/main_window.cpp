@@ -1,21 +1,30 @@
 #include "main_window.h"
 
+#include "accessible_roles.h"
 #include "counter_measure.h"
 #include "counter_measure_form.h"
 #include "form_reader.h"
 #include "graphs_dialog.h"
+#include "graphs_dialog_form.h"
 #include "main_window_form.h"
 #include "measure_catalogue.h"
+#include "preset_feedback.h"
 #include "row_in_view.h"
 #include "run_feedback.h"
 #include "simulation.h"
+#include "window_keys.h"
 
-#include <QApplication>
+#include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QSpinBox>
 #include <QVBoxLayout>
+
+#include <qwt_plot.h>
+#include <qwt_plot_canvas.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -23,17 +32,47 @@ namespace {
 // never exposes them does not hold the run back noticeably.
 constexpr int kShowResultsTimeoutMs = 1000;
 
+// A spin box the user has emptied (or left half-typed) shows its value again, the one the
+// run takes.
+void showValuesRunWith(QWidget *window)
+{
+    for (QAbstractSpinBox *box : window->findChildren<QAbstractSpinBox *>())
+        box->interpretText();
+}
+
+int measuresOn(const QList<CounterMeasure *> &rows)
+{
+    return int(std::count_if(rows.begin(), rows.end(),
+                             [](const CounterMeasure *row) { return row->enabled(); }));
+}
+
 } // namespace
 
 MainWindow::MainWindow(QWidget *parent)
     : QMainWindow(parent), ui(new MainWindowForm),
       simulate([](const SimulationInputs &inputs) { return runSimulation(inputs); })
 {
+    // Before any widget is asked for its accessible interface.
+    installFormRoles();
     ui->setupForm(this);
     graphsDialog = new GraphsDialog(this);
-    // A run shows the results but leaves the keyboard where it is, for the next run's key.
+    // While the run computes the keyboard stays where it was; the results take it once
+    // they are drawn.
     graphsDialog->setAttribute(Qt::WA_ShowWithoutActivating);
     createMeasureRows();
+    addTabKeys(this, ui->tabWidget);
+    new ResultsKeys(graphsDialog, this, ui->pushButton);
+    presetFeedback = new PresetFeedback(this);
+    const std::pair<QPushButton *, Preset> presets[] = {
+        {ui->pushButton_noMeasures, Preset::NoMeasures},
+        {ui->pushButton_lateMeasures, Preset::Late},
+        {ui->pushButton_middleMeasures, Preset::Optimal},
+        {ui->pushButton_hardMeasures, Preset::Hard},
+    };
+    for (const auto &[button, preset] : presets) {
+        button->setAccessibleDescription(presetDescription(preset));
+        presetFeedback->watch(button);
+    }
 }
 
 MainWindow::~MainWindow()
@@ -73,39 +112,45 @@ void MainWindow::on_pushButton_pressed()
     if (running)
         return;
     const QScopedValueRollback<bool> inRun(running, true);
+    showValuesRunWith(this);
     const bool shown = isVisible();
-    QWidget *const active = QApplication::activeWindow();
+    if (graphsDialog->isMinimized())
+        graphsDialog->setWindowState(graphsDialog->windowState() & ~Qt::WindowMinimized);
     graphsDialog->show();
     // After the show, so that the results window, new on the first run, gets it too.
     const BusyCursor busy;
+    // Input waits until the run is over, whichever window has the keyboard meanwhile: the
+    // results take it at the end.
     waitUntilOnScreen(graphsDialog, kShowResultsTimeoutMs);
-    // The results are only shown: where the platform hands them the keyboard all the same,
-    // it goes back, so the next key reaches the window it was typed in.
-    if (active && QApplication::activeWindow() != active)
-        active->activateWindow();
     // Closed while the results came up: the program is ending, nobody would see the run.
     if (shown && !isVisible())
         return;
     graphsDialog->updatePlots(simulate(readSimulationInputs(*ui, measures)));
     paintNow(graphsDialog);
+    // The run is over: its window and the course plot's summary are what the user hears.
+    presentResults(graphsDialog, graphsDialog->form()->totalPlot->canvas());
 }
 
 void MainWindow::on_pushButton_noMeasures_pressed()
 {
     applyPreset(measures, Preset::NoMeasures);
+    presetFeedback->announce(ui->pushButton_noMeasures, measuresOn(measures), measures.size());
 }
 
 void MainWindow::on_pushButton_lateMeasures_pressed()
 {
     applyPreset(measures, Preset::Late);
+    presetFeedback->announce(ui->pushButton_lateMeasures, measuresOn(measures), measures.size());
 }
 
 void MainWindow::on_pushButton_middleMeasures_pressed()
 {
     applyPreset(measures, Preset::Optimal);
+    presetFeedback->announce(ui->pushButton_middleMeasures, measuresOn(measures), measures.size());
 }
 
 void MainWindow::on_pushButton_hardMeasures_pressed()
 {
     applyPreset(measures, Preset::Hard);
+    presetFeedback->announce(ui->pushButton_hardMeasures, measuresOn(measures), measures.size());
 }

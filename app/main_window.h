@@ -10,6 +10,7 @@
 class CounterMeasure;
 class GraphsDialog;
 class MainWindowForm;
+class PresetFeedback;
 
 // What a press of "Моделировать" computes from the form's inputs.
 using SimulationRunner = std::function<ResultSeries(const SimulationInputs &)>;
@@ -45,5 +46,6 @@ private:
     GraphsDialog *graphsDialog = nullptr;
     QList<CounterMeasure *> measures;
     SimulationRunner simulate;
+    PresetFeedback *presetFeedback = nullptr;
     bool running = false;
 };

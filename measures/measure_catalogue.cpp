@@ -2,6 +2,9 @@
 
 #include "counter_measure.h"
 
+#include <QCoreApplication>
+#include <QStringList>
+
 namespace {
 
 constexpr PresetCell off{false, 0};
@@ -69,4 +72,36 @@ void applyPreset(const QList<CounterMeasure *> &rows, Preset preset)
         if (cell.on && cell.day > 0)
             rows.at(entry.id)->setDay(cell.day);
     }
+}
+
+QString presetDescription(Preset preset)
+{
+    const int column = static_cast<int>(preset);
+    const auto text = [](const char *source) {
+        return QCoreApplication::translate("MainWindow", source);
+    };
+    QStringList switchedOn;
+    int off = 0;
+    for (const MeasureEntry &entry : kMeasureCatalogue) {
+        const PresetCell &cell = entry.presets[column];
+        if (!cell.on) {
+            ++off;
+            continue;
+        }
+        const QString name = QString::fromUtf8(entry.caption);
+        switchedOn << (cell.day > 0
+                           ? text(QT_TRANSLATE_NOOP("MainWindow", "%1 с %2-го дня"))
+                                 .arg(name)
+                                 .arg(cell.day)
+                           : text(QT_TRANSLATE_NOOP("MainWindow", "%1 со дня, указанного в строке"))
+                                 .arg(name));
+    }
+    if (switchedOn.isEmpty())
+        return text(QT_TRANSLATE_NOOP("MainWindow", "Выключает все меры."));
+    QString description = text(QT_TRANSLATE_NOOP("MainWindow", "Включает: %1."))
+                              .arg(switchedOn.join(QStringLiteral("; ")));
+    if (off > 0)
+        description += QLatin1Char(' ')
+                       + text(QT_TRANSLATE_NOOP("MainWindow", "Остальные меры выключает."));
+    return description;
 }

@@ -3,6 +3,7 @@
 #include "measure_id.h"
 
 #include <QList>
+#include <QString>
 
 #include <array>
 
@@ -31,3 +32,7 @@ extern const std::array<MeasureEntry, kMeasureCount> kMeasureCatalogue;
 
 // Puts every row into the preset's state; rows[i] is the row of MeasureId i.
 void applyPreset(const QList<CounterMeasure *> &rows, Preset preset);
+
+// What a preset button does, in words for its accessible description: the measures it
+// switches on, each with the day it starts from, in catalogue order; taken from the table.
+QString presetDescription(Preset preset);

@@ -1,10 +1,11 @@
 // The keyboard's way through the main window: Tab walks every tab in reading order, the list
 // of measures scrolls to the row that focus enters from outside, and Ctrl+Return starts a
-// run from anywhere. Names are read through Qt's accessibility interface, as a screen reader
-// hears them.
+// run from anywhere, handing the keyboard to the results and back on Escape. Names are read
+// through Qt's accessibility interface, as a screen reader hears them.
 #include "counter_measure.h"
 #include "counter_measure_form.h"
 #include "graphs_dialog.h"
+#include "graphs_dialog_form.h"
 #include "main_window.h"
 #include "main_window_form.h"
 #include "simulation.h"
@@ -13,6 +14,7 @@
 #include <QAccessibleInterface>
 #include <QApplication>
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -20,6 +22,9 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+
+#include <qwt_plot.h>
+#include <qwt_plot_canvas.h>
 
 #include <gtest/gtest.h>
 
@@ -46,6 +51,17 @@ std::string spokenFocus()
     if (QAccessibleInterface *child = iface->focusChild())
         iface = child;
     return str(iface->text(QAccessible::Name));
+}
+
+// The application's active window, with its keyboard focus, is `window` within a few
+// seconds. The window system's own activation may come first; the focus follows it.
+bool becomesActive(QWidget *window)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (QApplication::activeWindow() != window && !clock.hasExpired(5000))
+        QTest::qWait(10);
+    return QApplication::activeWindow() == window;
 }
 
 std::string dayBox(const char *measure)
@@ -325,10 +341,19 @@ TEST_P(RunKey, CtrlReturnRunsFromAnywhereInTheWindow)
     EXPECT_EQ(runs, 1);
     EXPECT_TRUE(window->results()->isVisible());
     EXPECT_EQ(form.daysSpinBox->value(), daysBefore) << "the key must not reach the form";
-    EXPECT_EQ(QApplication::focusWidget(), place) << "the keyboard stays where it was";
+    // The run announces itself: the results take the keyboard, on the course plot.
+    QWidget *course = window->results()->form()->totalPlot->canvas();
+    EXPECT_TRUE(becomesActive(window->results()));
+    EXPECT_EQ(QApplication::focusWidget(), course) << "focus on " << spokenFocus();
+
+    // Escape goes back to the form, to the widget the key was typed in.
+    QTest::qWait(200); // the button's own release after the shortcut
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(window->results()->isVisible());
+    EXPECT_TRUE(becomesActive(window.get()));
+    EXPECT_EQ(QApplication::focusWidget(), place) << "focus on " << spokenFocus();
 
     // Plain Return starts nothing.
-    QTest::qWait(200); // the button's own release after the shortcut
     QTest::keyClick(place, Qt::Key_Return);
     EXPECT_EQ(runs, 1);
 }

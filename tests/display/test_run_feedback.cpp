@@ -20,6 +20,9 @@
 #include <QSpinBox>
 #include <QTabWidget>
 
+#include <qwt_plot.h>
+#include <qwt_plot_canvas.h>
+
 #include <cstdio>
 #include <optional>
 #include <ostream>
@@ -170,9 +173,15 @@ TEST_P(FeedbackAtThePress, ResultsOnScreenAndWaitCursorBeforeTheModelComputes)
             settle();
             ASSERT_FALSE(window.results()->isVisible());
         }
-        // Back to the main window, as a user would be after looking at the results.
+        // Back to the main window, as a user would be after looking at the results. (Its
+        // QWindow counts as active while its results window has the focus: wait for the
+        // application's own active window.)
         window.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window, 10000));
+        QElapsedTimer waited;
+        waited.start();
+        while (QApplication::activeWindow() != &window && !waited.hasExpired(10000))
+            QTest::qWait(10);
+        ASSERT_EQ(QApplication::activeWindow(), &window);
     }
     ASSERT_EQ(QGuiApplication::overrideCursor(), nullptr);
     window.form()->daysSpinBox->setValue(40);
@@ -198,7 +207,9 @@ TEST_P(FeedbackAtThePress, ResultsOnScreenAndWaitCursorBeforeTheModelComputes)
     QTest::mouseRelease(window.form()->pushButton, Qt::LeftButton);
     settle();
     EXPECT_GE(shareOnScreen(x, window.results()), kOnScreen);
-    EXPECT_EQ(QApplication::activeWindow(), &window);
+    // The run over, the results have the keyboard, on the course plot.
+    EXPECT_EQ(QApplication::activeWindow(), window.results());
+    EXPECT_EQ(QApplication::focusWidget(), window.results()->form()->totalPlot->canvas());
 }
 
 const FeedbackCase kFeedbackCases[] = {

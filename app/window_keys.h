@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QObject>
+
+class QPushButton;
+class QTabWidget;
+class QWidget;
+
+// Ctrl+PageDown / Ctrl+Tab to the next tab, Ctrl+PageUp / Ctrl+Shift+Tab to the previous one,
+// from every widget of `window`: as shortcuts they come before the focused widget, so a spin
+// box never steps by the page keys. The keyboard goes to the tab bar, so the new tab's name is
+// what a screen reader says.
+void addTabKeys(QWidget *window, QTabWidget *tabs);
+
+// One step through the tabs (wrapping), as the keys above take it.
+void stepTab(QTabWidget *tabs, int step);
+
+// The results window's way back and forth: the run key of `run` (Ctrl+Return) runs again from
+// there with the form's values, and once the results are hidden (Escape, or closed) the main
+// window takes the keyboard again, on the widget that last had it there.
+class ResultsKeys : public QObject
+{
+    Q_OBJECT
+
+public:
+    ResultsKeys(QWidget *results, QWidget *mainWindow, QPushButton *run);
+
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QWidget *results;
+    QWidget *mainWindow;
+};
+
+// After a run: the results window restored, raised and active, the keyboard on `plot`, so a
+// screen reader speaks the window's title and that plot's summary.
+void presentResults(QWidget *results, QWidget *plot);
