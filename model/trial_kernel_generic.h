@@ -9,7 +9,8 @@
 //   add, bitXor, bitAnd, bitOr      lane by lane, add modulo 2^32
 //   shiftLeft<k>, shiftRight<k>, rotateLeft<k>     0 < k < 32, logical shifts
 //   ifOdd(selector, value)          value where the selector's lane is odd, else 0
-//   countBelow(counts, a, b)        counts + 1 in the lanes where a < b (unsigned)
+//   Count, zeroCount()              a running count: a vector of lane counts, or one integer
+//   countBelow(counts, a, b)        counts plus the number of lanes where a < b (unsigned)
 //   nextWords(current, following, p)
 //                                   p[0 .. kWidth), where current holds p[-1 ..] and
 //                                   following holds p[kWidth - 1 ..]
@@ -28,6 +29,9 @@ inline std::int64_t total(V counts)
         sum += lane;
     return sum;
 }
+
+// A layer that counts into one integer.
+inline std::int64_t total(std::int64_t count) { return count; }
 
 inline V twist(V current, V next, V far)
 {
@@ -52,11 +56,35 @@ inline std::uint32_t temperWord(std::uint32_t y)
     return y ^ (y >> 18);
 }
 
-template <bool Count>
+inline std::uint32_t twistWord(std::uint32_t current, std::uint32_t next, std::uint32_t far)
+{
+    const std::uint32_t y = (current & kMtUpper) | (next & kMtLower);
+    return far ^ (y >> 1) ^ ((next & 1u) ? kMtMatrix : 0u);
+}
+
+// One lane at a time, as indexed loops: the compiler vectorises the second half (whose far
+// words lie 227 behind) where a word carried from one step to the next would stop it.
+inline void refillOneByOne(std::uint32_t *words)
+{
+    for (int i = 0; i < kMtSplit; ++i)
+        words[i] = twistWord(words[i], words[i + 1], words[i + kMtShift]);
+    for (int i = kMtSplit; i < kMtSize - 1; ++i)
+        words[i] = twistWord(words[i], words[i + 1], words[i - kMtSplit]);
+    words[kMtSize - 1] = twistWord(words[kMtSize - 1], words[0], words[kMtShift - 1]);
+}
+
+std::int64_t mtCount(const std::uint32_t *words, int begin, int end, std::uint32_t threshold);
+
+template <bool Counting>
 std::int64_t refill(std::uint32_t *words, std::uint32_t threshold)
 {
+    // One lane at a time the count is a loop of its own, which the compiler vectorises.
+    if (kWidth == 1) {
+        refillOneByOne(words);
+        return Counting ? mtCount(words, 0, kMtSize, threshold) : 0;
+    }
     const V limit = splat(threshold);
-    V counts = splat(0);
+    Count counts = zeroCount();
     // Stores only ever reach words already read: word i + 1 comes from the vector loaded
     // one step ahead. The last vector's following words are the mirror, new word 0 on.
     V current = load(words);
@@ -68,7 +96,7 @@ std::int64_t refill(std::uint32_t *words, std::uint32_t threshold)
         store(words + i, fresh);
         if (i == 0)
             store(words + kMtSize, fresh);
-        if (Count)
+        if (Counting)
             counts = countBelow(counts, temper(fresh), limit);
         current = following;
     }
@@ -77,11 +105,11 @@ std::int64_t refill(std::uint32_t *words, std::uint32_t threshold)
         const V fresh = twist(current, nextWords(current, following, words + i + 1),
                               load(words + i - kMtSplit));
         store(words + i, fresh);
-        if (Count)
+        if (Counting)
             counts = countBelow(counts, temper(fresh), limit);
         current = following;
     }
-    return Count ? total(counts) : 0;
+    return Counting ? total(counts) : 0;
 }
 
 void mtRefill(std::uint32_t *words)
@@ -89,23 +117,15 @@ void mtRefill(std::uint32_t *words)
     refill<false>(words, 0);
 }
 
-std::int64_t mtCount(const std::uint32_t *words, int begin, int end, std::uint32_t threshold);
-
 std::int64_t mtRefillCount(std::uint32_t *words, std::uint32_t threshold)
 {
-    // One lane at a time, the regeneration is a chain and the count apart from it can be
-    // vectorised by the compiler.
-    if (kWidth == 1) {
-        refill<false>(words, 0);
-        return mtCount(words, 0, kMtSize, threshold);
-    }
     return refill<true>(words, threshold);
 }
 
 std::int64_t mtCount(const std::uint32_t *words, int begin, int end, std::uint32_t threshold)
 {
     const V limit = splat(threshold);
-    V counts = splat(0);
+    Count counts = zeroCount();
     int i = begin;
     for (; i + kWidth <= end; i += kWidth)
         counts = countBelow(counts, temper(load(words + i)), limit);
@@ -137,9 +157,9 @@ std::int64_t fastCount(std::uint32_t *state, std::int64_t blocks, std::int32_t l
         }
         for (std::int64_t left = blocks; left > 0;) {
             const std::int64_t round = left < kRoundBlocks ? left : kRoundBlocks;
-            V counts[kInFlight];
-            for (V &c : counts)
-                c = splat(0);
+            Count counts[kInFlight];
+            for (Count &c : counts)
+                c = zeroCount();
             for (std::int64_t b = 0; b < round; ++b) {
                 for (int u = 0; u < kInFlight; ++u) {
                     counts[u] = countBelow(counts[u], highestSuccess, add(s0[u], s3[u]));
@@ -152,7 +172,7 @@ std::int64_t fastCount(std::uint32_t *state, std::int64_t blocks, std::int32_t l
                     s3[u] = rotateLeft<11>(s3[u]);
                 }
             }
-            for (V c : counts)
+            for (Count c : counts)
                 failures += total(c);
             left -= round;
         }

@@ -24,7 +24,9 @@ template <int k> V shiftRight(V a) { return vshrq_n_u32(a, k); }
 template <int k> V rotateLeft(V a) { return vsriq_n_u32(vshlq_n_u32(a, k), a, 32 - k); }
 inline V ifOdd(V selector, V value) { return vandq_u32(vtstq_u32(selector, splat(1)), value); }
 // A true lane is all ones, so subtracting it counts.
-inline V countBelow(V counts, V a, V b) { return vsubq_u32(counts, vcltq_u32(a, b)); }
+using Count = V;
+inline Count zeroCount() { return splat(0); }
+inline Count countBelow(Count counts, V a, V b) { return vsubq_u32(counts, vcltq_u32(a, b)); }
 inline V nextWords(V current, V following, const std::uint32_t *) { return vextq_u32(current, following, 1); }
 
 #include "trial_kernel_generic.h"

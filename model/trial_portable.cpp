@@ -44,7 +44,9 @@ template <int k> V rotateLeft(V a) { return (a << k) | (a >> (32 - k)); }
 // All ones where odd, for integers and vectors alike.
 inline V ifOdd(V selector, V value) { return value & (V{} - (selector & 1u)); }
 // A true compare is 1 for an integer, all ones for a vector: its low bit counts.
-inline V countBelow(V counts, V a, V b) { return counts + (V(a < b) & 1u); }
+using Count = V;
+inline Count zeroCount() { return splat(0); }
+inline Count countBelow(Count counts, V a, V b) { return counts + (V(a < b) & 1u); }
 
 inline std::uint32_t shiftedIn(std::uint32_t, std::uint32_t following, std::index_sequence<0>)
 {

@@ -38,9 +38,9 @@ namespace MIRELTA_LAYER {
 
 using V = MIRELTA_X86_VECTOR;
 constexpr int kWidth = MIRELTA_X86_BITS / 32;
-// Two vectors of fast lanes and their counts fill the sixteen registers of SSE2 and AVX2;
-// one vector holds all sixteen lanes on AVX-512.
-constexpr int kInFlight = kWidth == 16 ? 1 : 2;
+// All sixteen fast lanes side by side: four vectors on SSE2 (a few spills, yet a tenth
+// quicker than two at a time on a Zen 5), two on AVX2, one on AVX-512.
+constexpr int kInFlight = kFastLanes / kWidth;
 
 inline V load(const std::uint32_t *p) { return MIRELTA_X86_SI(loadu)(reinterpret_cast<const V *>(p)); }
 inline void store(std::uint32_t *p, V v) { MIRELTA_X86_SI(storeu)(reinterpret_cast<V *>(p), v); }
@@ -58,9 +58,14 @@ inline V ifOdd(V selector, V value)
 {
     return _mm512_maskz_mov_epi32(_mm512_test_epi32_mask(selector, splat(1)), value);
 }
-inline V countBelow(V counts, V a, V b)
+// The compare's mask counted into a scalar sum: a merge-masked subtract into a vector of
+// counts would put a register copy on the count's loop-carried chain (GCC 12), and with
+// all sixteen lanes in one vector nothing else hides it.
+using Count = std::int64_t;
+inline Count zeroCount() { return 0; }
+inline Count countBelow(Count counts, V a, V b)
 {
-    return _mm512_mask_sub_epi32(counts, _mm512_cmplt_epu32_mask(a, b), counts, splat(0xFFFFFFFFu));
+    return counts + __builtin_popcount(_mm512_cmplt_epu32_mask(a, b));
 }
 // Saves a load that would straddle two cache lines.
 inline V nextWords(V current, V following, const std::uint32_t *)
@@ -77,7 +82,9 @@ inline V ifOdd(V selector, V value)
 }
 // Unsigned as a signed compare with the top bits flipped; a true lane is all ones, so
 // subtracting it counts.
-inline V countBelow(V counts, V a, V b)
+using Count = V;
+inline Count zeroCount() { return splat(0); }
+inline Count countBelow(Count counts, V a, V b)
 {
     const V flip = splat(kMtUpper);
     return MIRELTA_X86(sub_epi32)(counts, MIRELTA_X86(cmpgt_epi32)(bitXor(b, flip), bitXor(a, flip)));

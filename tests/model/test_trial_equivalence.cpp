@@ -7,8 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QList>
+#include <QPointF>
+#include <QVector>
+
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <random>
 #include <string>
@@ -341,18 +346,20 @@ TEST_P(FastJump, landsWhereTheDrawsLand)
 INSTANTIATE_TEST_SUITE_P(Distances, FastJump,
                          testing::Values(0, 1, 2, 3, 127, 128, 129, 4096, 100003));
 
-TEST(TrialPaths, ordinarySourcesUseTheFastestPathTheCpuOffers)
+TEST(TrialPaths, ordinarySourcesUseTheMeasuredChoiceAmongTheAvailablePaths)
 {
-    EXPECT_TRUE(trialPathAvailable(bestTrialPath()));
     EXPECT_TRUE(trialPathAvailable(TrialPath::Plain));
-    for (TrialPath path : kAllTrialPaths) {
-        if (trialPathAvailable(path)) {
-            EXPECT_GE(static_cast<int>(bestTrialPath()), static_cast<int>(path))
-                << trialPathName(path) << " is available but not chosen";
-        }
-    }
-    // The default path gives the reference's counts too.
     for (bool exact : {false, true}) {
+        const TrialPath chosen = bestTrialPath(exact);
+        EXPECT_TRUE(trialPathAvailable(chosen)) << trialPathName(chosen);
+        EXPECT_NE(chosen, TrialPath::PerTrial);
+        // Made once: asking again gives the same path, whatever a new timing would say.
+        EXPECT_EQ(bestTrialPath(exact), chosen);
+        const TrialPath measured = measureFastestTrialPath(exact);
+        EXPECT_TRUE(trialPathAvailable(measured)) << trialPathName(measured);
+        EXPECT_NE(measured, TrialPath::PerTrial);
+
+        // The default path gives the reference's counts too.
         RandomSource source(exact, kFastSeed, kEngineSeed);
         ReferenceSource reference(exact);
         EXPECT_EQ(source.countSuccesses(100000, 0.05), reference.countSuccesses(100000, 0.05));
@@ -360,15 +367,39 @@ TEST(TrialPaths, ordinarySourcesUseTheFastestPathTheCpuOffers)
     }
 }
 
-// Whole runs: the kernels' loops are the model's, so a seeded run on the fastest path
-// must reproduce the per-trial run exactly, series by series.
-class SeededRunOnKernels : public testing::TestWithParam<bool>
+// FNV-1a over every value of a run's series, doubles by their bits.
+std::uint64_t seriesDigest(const ResultSeries &s)
 {
-};
+    std::uint64_t hash = 0xCBF29CE484222325ULL;
+    auto add = [&hash](double value) {
+        std::uint64_t bits = 0;
+        std::memcpy(&bits, &value, sizeof bits);
+        for (int i = 0; i < 8; ++i) {
+            hash ^= (bits >> (8 * i)) & 0xFFu;
+            hash *= 0x100000001B3ULL;
+        }
+    };
+    for (const QVector<QPointF> *points : {&s.occupiedBeds, &s.uninfected, &s.activity,
+                                           &s.infectiousness, &s.panic, &s.dead, &s.infected}) {
+        add(static_cast<double>(points->size()));
+        for (const QPointF &point : *points) {
+            add(point.x());
+            add(point.y());
+        }
+    }
+    for (const QList<double> *values : {&s.terminalBars, &s.activeBars, &s.incubationBars,
+                                        &s.healthyBars, &s.deathsPerDay, &s.recoveriesPerDay}) {
+        add(static_cast<double>(values->size()));
+        for (double value : *values)
+            add(value);
+    }
+    add(static_cast<double>(s.population));
+    add(s.bedsFullAt);
+    return hash;
+}
 
-TEST_P(SeededRunOnKernels, givesTheSameSeriesAsThePerTrialLoop)
+SimulationInputs seededRunInputs(bool exact)
 {
-    const bool exact = GetParam();
     SimulationInputs inputs;
     inputs.peopleCount = 500000;
     inputs.days = 60;
@@ -376,8 +407,30 @@ TEST_P(SeededRunOnKernels, givesTheSameSeriesAsThePerTrialLoop)
     inputs.measures[TemperatureChecks] = {true, 11};
     inputs.measures[VirusTesting] = {true, 20};
     inputs.measures[EffectiveTreatment] = {true, 30};
-    const ResultSeries plain = runSimulation(inputs, sourceOn(exact, TrialPath::PerTrial));
-    const ResultSeries fast = runSimulation(inputs, sourceOn(exact, bestTrialPath()));
+    return inputs;
+}
+
+// Whole runs: the kernels' loops are the model's, so a seeded run on any path must
+// reproduce the per-trial run exactly, series by series.
+class SeededRunOnKernels : public testing::TestWithParam<bool>
+{
+protected:
+    // The per-trial run of the mode, made once: it is the slow one.
+    static const ResultSeries &perTrialRun(bool exact)
+    {
+        static const ResultSeries fast =
+            runSimulation(seededRunInputs(false), sourceOn(false, TrialPath::PerTrial));
+        static const ResultSeries exactRun =
+            runSimulation(seededRunInputs(true), sourceOn(true, TrialPath::PerTrial));
+        return exact ? exactRun : fast;
+    }
+};
+
+TEST_P(SeededRunOnKernels, givesTheSameSeriesAsThePerTrialLoop)
+{
+    const bool exact = GetParam();
+    const ResultSeries &plain = perTrialRun(exact);
+    const ResultSeries fast = runSimulation(seededRunInputs(exact), sourceOn(exact, bestTrialPath(exact)));
 
     ASSERT_GT(plain.infected.back().y(), 1000.0) << "the run should reach many people";
     EXPECT_EQ(fast.occupiedBeds, plain.occupiedBeds);
@@ -392,6 +445,27 @@ TEST_P(SeededRunOnKernels, givesTheSameSeriesAsThePerTrialLoop)
     EXPECT_EQ(fast.infected, plain.infected);
     EXPECT_EQ(fast.deathsPerDay, plain.deathsPerDay);
     EXPECT_EQ(fast.recoveriesPerDay, plain.recoveriesPerDay);
+}
+
+// Whichever path the measurement picks, a seeded run is the same: forcing each available
+// path gives the per-trial run's digest, and so does an ordinary source of the seed.
+TEST_P(SeededRunOnKernels, givesOneDigestWhicheverPathIsForced)
+{
+    const bool exact = GetParam();
+    const std::uint64_t expected = seriesDigest(perTrialRun(exact));
+    EXPECT_EQ(seriesDigest(runSimulation(seededRunInputs(exact),
+                                         RandomSource(exact, kFastSeed, kEngineSeed))),
+              expected)
+        << "the chosen path, " << trialPathName(bestTrialPath(exact));
+    int forced = 0;
+    for (TrialPath path : kAllTrialPaths) {
+        if (!trialPathAvailable(path))
+            continue;
+        EXPECT_EQ(seriesDigest(runSimulation(seededRunInputs(exact), sourceOn(exact, path))), expected)
+            << "forced onto " << trialPathName(path);
+        ++forced;
+    }
+    EXPECT_GE(forced, 2) << "the plain and wide paths exist everywhere";
 }
 
 INSTANTIATE_TEST_SUITE_P(BothModes, SeededRunOnKernels, testing::Bool(),
