@@ -108,8 +108,7 @@ double kernelNanoseconds(const trialkernel::Kernels &kernels, bool exact, std::u
     const auto start = std::chrono::steady_clock::now();
     std::int64_t sink = 0;
     if (exact) {
-        for (int r = 0; r < kRefills; ++r)
-            sink += kernels.mtRefillCount(words, 0x0CCCCCCDu);
+        sink += kernels.mtRefillCount(words, kRefills, 0x0CCCCCCDu);
     } else {
         sink += kernels.fastCount(words, kBlocks, 1639);
     }
@@ -362,7 +361,7 @@ void Mt19937::seed(result_type value)
 void Mt19937::refill()
 {
     // Always the quickest kernel, whatever path the source was set to: all refills are equal.
-    refillKernels().mtRefill(words);
+    refillKernels().mtRefill(words, 1);
     index = 0;
 }
 
@@ -507,14 +506,16 @@ std::int64_t countSuccessesOn(RandomSource &source, TrialPath path, std::int64_t
         successes += kernels.mtCount(engine.words, engine.index, engine.index + head, threshold32);
     engine.index += head;
     left -= head;
-    for (; left >= Mt19937::kStateSize; left -= Mt19937::kStateSize) {
+    const std::int64_t blocks = left / Mt19937::kStateSize;
+    if (blocks > 0) {
         if (certain)
-            kernels.mtRefill(engine.words);
+            kernels.mtRefill(engine.words, blocks);
         else
-            successes += kernels.mtRefillCount(engine.words, threshold32);
+            successes += kernels.mtRefillCount(engine.words, blocks, threshold32);
+        left -= blocks * Mt19937::kStateSize;
     }
     if (left > 0) {
-        kernels.mtRefill(engine.words);
+        kernels.mtRefill(engine.words, 1);
         const int tail = static_cast<int>(left);
         if (!certain)
             successes += kernels.mtCount(engine.words, 0, tail, threshold32);

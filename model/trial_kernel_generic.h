@@ -7,6 +7,8 @@
 //   load(p), store(p, v)            kWidth words at p, no alignment needed
 //   splat(x)                        x in every lane
 //   add, bitXor, bitAnd, bitOr      lane by lane, add modulo 2^32
+//   bitXor3(a, b, c), kXor3         a ^ b ^ c; kXor3 where that is one instruction
+//   bitSelect(mask, a, b)           the bits of a where mask has ones, of b elsewhere
 //   shiftLeft<k>, shiftRight<k>, rotateLeft<k>     0 < k < 32, logical shifts
 //   ifOdd(selector, value)          value where the selector's lane is odd, else 0
 //   Count, zeroCount()              a running count: a vector of lane counts, or one integer
@@ -35,7 +37,7 @@ inline std::int64_t total(std::int64_t count) { return count; }
 
 inline V twist(V current, V next, V far)
 {
-    const V y = bitOr(bitAnd(current, splat(kMtUpper)), bitAnd(next, splat(kMtLower)));
+    const V y = bitSelect(splat(kMtUpper), current, next);
     return bitXor(bitXor(far, shiftRight<1>(y)), ifOdd(next, splat(kMtMatrix)));
 }
 
@@ -75,51 +77,71 @@ inline void refillOneByOne(std::uint32_t *words)
 
 std::int64_t mtCount(const std::uint32_t *words, int begin, int end, std::uint32_t threshold);
 
+// Lane counts of one round stay below 2^32: a block adds at most 624 / kWidth to a lane.
+constexpr std::int64_t kMtRoundBlocks = std::int64_t{1} << 20;
+
+// Regenerates the words `blocks` times, counting the tempered words below threshold if
+// Counting. All blocks in one call: the constants are set up once, not once per 624 words.
 template <bool Counting>
-std::int64_t refill(std::uint32_t *words, std::uint32_t threshold)
+std::int64_t refill(std::uint32_t *words, std::int64_t blocks, std::uint32_t threshold)
 {
     // One lane at a time the count is a loop of its own, which the compiler vectorises.
     if (kWidth == 1) {
-        refillOneByOne(words);
-        return Counting ? mtCount(words, 0, kMtSize, threshold) : 0;
+        std::int64_t sum = 0;
+        for (std::int64_t b = 0; b < blocks; ++b) {
+            refillOneByOne(words);
+            if (Counting)
+                sum += mtCount(words, 0, kMtSize, threshold);
+        }
+        return sum;
     }
     const V limit = splat(threshold);
-    Count counts = zeroCount();
-    // Stores only ever reach words already read: word i + 1 comes from the vector loaded
-    // one step ahead. The last vector's following words are the mirror, new word 0 on.
-    V current = load(words);
-    int i = 0;
-    for (; i < kMtSplit; i += kWidth) {
-        const V following = load(words + i + kWidth);
-        const V fresh = twist(current, nextWords(current, following, words + i + 1),
-                              load(words + i + kMtShift));
-        store(words + i, fresh);
-        if (i == 0)
-            store(words + kMtSize, fresh);
+    std::int64_t sum = 0;
+    for (std::int64_t left = blocks; left > 0;) {
+        const std::int64_t round = left < kMtRoundBlocks ? left : kMtRoundBlocks;
+        Count counts = zeroCount();
+        for (std::int64_t b = 0; b < round; ++b) {
+            // Stores only ever reach words already read: word i + 1 comes from the vector
+            // loaded one step ahead. The last vector's following words are the mirror, new
+            // word 0 on.
+            V current = load(words);
+            int i = 0;
+            for (; i < kMtSplit; i += kWidth) {
+                const V following = load(words + i + kWidth);
+                const V fresh = twist(current, nextWords(current, following, words + i + 1),
+                                      load(words + i + kMtShift));
+                store(words + i, fresh);
+                if (i == 0)
+                    store(words + kMtSize, fresh);
+                if (Counting)
+                    counts = countBelow(counts, temper(fresh), limit);
+                current = following;
+            }
+            for (; i < kMtSize; i += kWidth) {
+                const V following = load(words + i + kWidth);
+                const V fresh = twist(current, nextWords(current, following, words + i + 1),
+                                      load(words + i - kMtSplit));
+                store(words + i, fresh);
+                if (Counting)
+                    counts = countBelow(counts, temper(fresh), limit);
+                current = following;
+            }
+        }
         if (Counting)
-            counts = countBelow(counts, temper(fresh), limit);
-        current = following;
+            sum += total(counts);
+        left -= round;
     }
-    for (; i < kMtSize; i += kWidth) {
-        const V following = load(words + i + kWidth);
-        const V fresh = twist(current, nextWords(current, following, words + i + 1),
-                              load(words + i - kMtSplit));
-        store(words + i, fresh);
-        if (Counting)
-            counts = countBelow(counts, temper(fresh), limit);
-        current = following;
-    }
-    return Counting ? total(counts) : 0;
+    return sum;
 }
 
-void mtRefill(std::uint32_t *words)
+void mtRefill(std::uint32_t *words, std::int64_t blocks)
 {
-    refill<false>(words, 0);
+    refill<false>(words, blocks, 0);
 }
 
-std::int64_t mtRefillCount(std::uint32_t *words, std::uint32_t threshold)
+std::int64_t mtRefillCount(std::uint32_t *words, std::int64_t blocks, std::uint32_t threshold)
 {
-    return refill<true>(words, threshold);
+    return refill<true>(words, blocks, threshold);
 }
 
 std::int64_t mtCount(const std::uint32_t *words, int begin, int end, std::uint32_t threshold)
@@ -163,13 +185,20 @@ std::int64_t fastCount(std::uint32_t *state, std::int64_t blocks, std::int32_t l
             for (std::int64_t b = 0; b < round; ++b) {
                 for (int u = 0; u < kInFlight; ++u) {
                     counts[u] = countBelow(counts[u], highestSuccess, add(s0[u], s3[u]));
+                    // s2 ^= s0; s3 ^= s1; s1 ^= s2; s0 ^= s3; s2 ^= t; s3 rotated.
                     const V t = shiftLeft<9>(s1[u]);
-                    s2[u] = bitXor(s2[u], s0[u]);
-                    s3[u] = bitXor(s3[u], s1[u]);
-                    s1[u] = bitXor(s1[u], s2[u]);
-                    s0[u] = bitXor(s0[u], s3[u]);
-                    s2[u] = bitXor(s2[u], t);
-                    s3[u] = rotateLeft<11>(s3[u]);
+                    const V s3s1 = bitXor(s3[u], s1[u]);
+                    if (kXor3) {
+                        // Each updated word in its own register, as ternary logic writes it.
+                        s1[u] = bitXor3(s1[u], s2[u], s0[u]);
+                        s2[u] = bitXor3(s2[u], s0[u], t);
+                    } else {
+                        const V s2s0 = bitXor(s2[u], s0[u]);
+                        s1[u] = bitXor(s1[u], s2s0);
+                        s2[u] = bitXor(s2s0, t);
+                    }
+                    s0[u] = bitXor(s0[u], s3s1);
+                    s3[u] = rotateLeft<11>(s3s1);
                 }
             }
             for (Count c : counts)

@@ -29,10 +29,11 @@ constexpr int kFastOutputShift = 17;
 
 struct Kernels
 {
-    // Regenerates the 624 state words in place; words has room for 640 (the mirror).
-    void (*mtRefill)(std::uint32_t *words);
-    // Regenerates, then counts the tempered words below threshold (1 .. 2^32 - 1).
-    std::int64_t (*mtRefillCount)(std::uint32_t *words, std::uint32_t threshold);
+    // Regenerates the 624 state words in place `blocks` times; words has room for 640 (the
+    // mirror).
+    void (*mtRefill)(std::uint32_t *words, std::int64_t blocks);
+    // The same, counting the tempered words of every block below threshold (1 .. 2^32 - 1).
+    std::int64_t (*mtRefillCount)(std::uint32_t *words, std::int64_t blocks, std::uint32_t threshold);
     // Counts the tempered words[begin, end) below threshold.
     std::int64_t (*mtCount)(const std::uint32_t *words, int begin, int end,
                             std::uint32_t threshold);

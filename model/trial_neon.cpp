@@ -22,6 +22,10 @@ template <int k> V shiftLeft(V a) { return vshlq_n_u32(a, k); }
 template <int k> V shiftRight(V a) { return vshrq_n_u32(a, k); }
 // Shift left, then insert the bits that fell out from the right.
 template <int k> V rotateLeft(V a) { return vsriq_n_u32(vshlq_n_u32(a, k), a, 32 - k); }
+constexpr bool kXor3 = false;
+inline V bitXor3(V a, V b, V c) { return veorq_u32(a, veorq_u32(b, c)); }
+// Bitwise select: mask's ones from a, the rest from b.
+inline V bitSelect(V mask, V a, V b) { return vbslq_u32(mask, a, b); }
 inline V ifOdd(V selector, V value) { return vandq_u32(vtstq_u32(selector, splat(1)), value); }
 // A true lane is all ones, so subtracting it counts.
 using Count = V;

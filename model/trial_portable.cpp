@@ -41,6 +41,9 @@ inline V bitOr(V a, V b) { return a | b; }
 template <int k> V shiftLeft(V a) { return a << k; }
 template <int k> V shiftRight(V a) { return a >> k; }
 template <int k> V rotateLeft(V a) { return (a << k) | (a >> (32 - k)); }
+constexpr bool kXor3 = false;
+inline V bitXor3(V a, V b, V c) { return a ^ (b ^ c); }
+inline V bitSelect(V mask, V a, V b) { return (a & mask) | (b & ~mask); }
 // All ones where odd, for integers and vectors alike.
 inline V ifOdd(V selector, V value) { return value & (V{} - (selector & 1u)); }
 // A true compare is 1 for an integer, all ones for a vector: its low bit counts.

@@ -54,6 +54,10 @@ template <int k> V shiftRight(V a) { return MIRELTA_X86(srli_epi32)(a, k); }
 
 #if MIRELTA_X86_BITS == 512
 template <int k> V rotateLeft(V a) { return _mm512_rol_epi32(a, k); }
+// Ternary logic: bit i of the constant is the result for a, b, c = bits 2, 1, 0 of i.
+constexpr bool kXor3 = true;
+inline V bitXor3(V a, V b, V c) { return _mm512_ternarylogic_epi32(a, b, c, 0x96); }
+inline V bitSelect(V mask, V a, V b) { return _mm512_ternarylogic_epi32(a, b, mask, 0xE4); }
 inline V ifOdd(V selector, V value)
 {
     return _mm512_maskz_mov_epi32(_mm512_test_epi32_mask(selector, splat(1)), value);
@@ -65,7 +69,7 @@ using Count = std::int64_t;
 inline Count zeroCount() { return 0; }
 inline Count countBelow(Count counts, V a, V b)
 {
-    return counts + __builtin_popcount(_mm512_cmplt_epu32_mask(a, b));
+    return counts + __builtin_popcount(static_cast<unsigned>(_mm512_cmplt_epu32_mask(a, b)));
 }
 // Saves a load that would straddle two cache lines.
 inline V nextWords(V current, V following, const std::uint32_t *)
@@ -74,6 +78,9 @@ inline V nextWords(V current, V following, const std::uint32_t *)
 }
 #else
 template <int k> V rotateLeft(V a) { return bitOr(shiftLeft<k>(a), shiftRight<32 - k>(a)); }
+constexpr bool kXor3 = false;
+inline V bitXor3(V a, V b, V c) { return bitXor(bitXor(a, b), c); }
+inline V bitSelect(V mask, V a, V b) { return bitOr(bitAnd(a, mask), MIRELTA_X86_SI(andnot)(mask, b)); }
 // A compare rather than shifts: some processors run vector shifts on one unit only.
 inline V ifOdd(V selector, V value)
 {
