@@ -4,6 +4,7 @@
 //   V, kWidth                       a vector of kWidth 32-bit lanes
 //   kInFlight                       vectors of fast-generator lanes stepped side by side:
 //                                   as many as the registers hold with their state
+//   kCounts                         running counts the fast kernel shares among them
 //   load(p), store(p, v)            kWidth words at p, no alignment needed
 //   splat(x)                        x in every lane
 //   add, bitXor, bitAnd, bitOr      lane by lane, add modulo 2^32
@@ -19,8 +20,10 @@
 //
 // No #pragma once and no #include: it is meant to be compiled once per layer.
 
-// Lane counts are 32 bits wide; a kernel sums them before they could wrap.
-constexpr std::int64_t kRoundBlocks = std::int64_t{1} << 30;
+// Lane counts are 32 bits wide; a kernel sums them before they could wrap. A block of the
+// fast kernel adds up to kInFlight / kCounts to a lane.
+static_assert(kInFlight % kCounts == 0, "each count takes the same vectors");
+constexpr std::int64_t kRoundBlocks = (std::int64_t{1} << 31) / (kInFlight / kCounts);
 
 inline std::int64_t total(V counts)
 {
@@ -179,12 +182,13 @@ std::int64_t fastCount(std::uint32_t *state, std::int64_t blocks, std::int32_t l
         }
         for (std::int64_t left = blocks; left > 0;) {
             const std::int64_t round = left < kRoundBlocks ? left : kRoundBlocks;
-            Count counts[kInFlight];
+            Count counts[kCounts];
             for (Count &c : counts)
                 c = zeroCount();
             for (std::int64_t b = 0; b < round; ++b) {
                 for (int u = 0; u < kInFlight; ++u) {
-                    counts[u] = countBelow(counts[u], highestSuccess, add(s0[u], s3[u]));
+                    counts[u % kCounts] =
+                        countBelow(counts[u % kCounts], highestSuccess, add(s0[u], s3[u]));
                     // s2 ^= s0; s3 ^= s1; s1 ^= s2; s0 ^= s3; s2 ^= t; s3 rotated.
                     const V t = shiftLeft<9>(s1[u]);
                     const V s3s1 = bitXor(s3[u], s1[u]);

@@ -25,6 +25,8 @@ using V = std::conditional_t<kWidth == 1, std::uint32_t,
                              std::uint32_t __attribute__((vector_size(4 * kWidth)))>;
 // One lane at a time, all sixteen side by side: the compiler vectorises what it can.
 constexpr int kInFlight = kWidth == 1 ? 16 : 1;
+// A count per lane, so that the compiler can vectorise the lanes, counts and all.
+constexpr int kCounts = kInFlight;
 
 inline V load(const std::uint32_t *p)
 {

@@ -41,6 +41,9 @@ constexpr int kWidth = MIRELTA_X86_BITS / 32;
 // All sixteen fast lanes side by side: four vectors on SSE2 (a few spills, yet a tenth
 // quicker than two at a time on a Zen 5), two on AVX2, one on AVX-512.
 constexpr int kInFlight = kFastLanes / kWidth;
+// One count for all of them: a chain of kInFlight subtracts per block is still shorter than
+// the generators' work, and more counts only made GCC copy each one at every step.
+constexpr int kCounts = 1;
 
 inline V load(const std::uint32_t *p) { return MIRELTA_X86_SI(loadu)(reinterpret_cast<const V *>(p)); }
 inline void store(std::uint32_t *p, V v) { MIRELTA_X86_SI(storeu)(reinterpret_cast<V *>(p), v); }
