@@ -298,9 +298,9 @@ TrialPath measureFastestTrialPath(bool exact)
         for (int i = 0; i < count; ++i)
             quickest = std::min(quickest, best[i]);
         for (int i = 0; i < count; ++i) {
-            // After the first round a path twice as slow as the quickest cannot win: the
-            // portable ones, which take most of the time, are mostly left out.
-            if (best[i] <= 2.0 * quickest)
+            // After two rounds a path twice as slow as the quickest cannot win: the portable
+            // ones, which take most of the time, are mostly left out.
+            if (round < 2 || best[i] <= 2.0 * quickest)
                 best[i] = std::min(best[i], kernelNanoseconds(kernelsOf(paths[i]), exact, words));
         }
     }
