@@ -258,9 +258,11 @@ bool trialPathAvailable(TrialPath path)
 #if defined(MIRELTA_X86_KERNELS)
         if (path == TrialPath::Avx2)
             return __builtin_cpu_supports("avx2");
-        // The AVX-512 layer counts its compares' masks with popcnt.
+        // The AVX-512 layer is built for F and BW (every AVX-512 processor but the Xeon
+        // Phi) and counts its compares' masks with popcnt.
         return path == TrialPath::Sse2
-            || (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("popcnt"));
+            || (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw")
+                && __builtin_cpu_supports("popcnt"));
 #else
         return false;
 #endif

@@ -13,7 +13,7 @@ enum class TrialPath : int {
     Plain,    // portable C++, one lane at a time: the path where no other is built
     Sse2,     // the x86-64 baseline
     Avx2,
-    Avx512,   // F
+    Avx512,   // F and BW
     Neon,     // arm64
 };
 

@@ -1,7 +1,7 @@
 // The x86-64 layers, one for each build of this file: MIRELTA_X86_BITS 128 (SSE2, the
-// x86-64 baseline), 256 (AVX2) or 512 (AVX-512 F). Their intrinsics differ by prefix and
-// suffix only, but for what AVX-512 does in one instruction: compares into masks, rotates,
-// and word i + 1 from two vectors already loaded.
+// x86-64 baseline), 256 (AVX2) or 512 (AVX-512 F and BW). Their intrinsics differ by prefix
+// and suffix only, but for what AVX-512 does in one instruction: compares into masks,
+// rotates, three-way logic, and word i + 1 from two vectors already loaded.
 
 #include "trial_kernel_table.h"
 
