@@ -240,6 +240,10 @@ private:
 // Certain loops at least this long jump rather than step the fast generator.
 constexpr std::int64_t kJumpBlocks = 4096;
 
+// Uncertain loops at least this long run as two halves side by side where the kernels can:
+// the jump to the second half (about 10 microseconds) then costs less than the pairing saves.
+constexpr std::int64_t kPairBlocks = 131072;
+
 // Below this many trials the plain loop is as quick as setting up the kernel.
 constexpr std::int64_t kShortLoop = 16;
 
@@ -486,6 +490,16 @@ std::int64_t countSuccessesOn(RandomSource &source, TrialPath path, std::int64_t
         if ((k == 0 || k == kFastRange) && blocks >= kJumpBlocks) {
             fast.jumpBlocks(static_cast<std::uint64_t>(blocks));
             successes += k == 0 ? 0 : blocks * FastGenerator::kLanes;
+        } else if (blocks >= kPairBlocks && kernels.fastCountPair != nullptr) {
+            // The second half of the blocks from a copy jumped ahead to where it starts, both
+            // halves side by side; the stream goes on from the end of the second.
+            const std::int64_t half = blocks / 2;
+            FastGenerator ahead = fast;
+            ahead.jumpBlocks(static_cast<std::uint64_t>(half));
+            successes += kernels.fastCountPair(fast.state, ahead.state, half, k);
+            if (blocks % 2 != 0)
+                successes += kernels.fastCount(ahead.state, 1, k);
+            fast = ahead;
         } else if (blocks > 0) {
             successes += kernels.fastCount(fast.state, blocks, k);
         }

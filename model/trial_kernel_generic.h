@@ -5,6 +5,8 @@
 //   kInFlight                       vectors of fast-generator lanes stepped side by side:
 //                                   as many as the registers hold with their state
 //   kCounts                         running counts the fast kernel shares among them
+//   kPairs                          whether two generators side by side, twice the vectors,
+//                                   still fit the registers and gain
 //   load(p), store(p, v)            kWidth words at p, no alignment needed
 //   splat(x)                        x in every lane
 //   add, bitXor, bitAnd, bitOr      lane by lane, add modulo 2^32
@@ -163,30 +165,35 @@ std::int64_t mtCount(const std::uint32_t *words, int begin, int end, std::uint32
 // xoshiro128+ in every lane: result s0 + s3, then the state's xor-shift step. An output
 // (the result's top 15 bits) below limit is a result of at most limit * 2^17 - 1, so the
 // kernel counts the results above that instead: no shift for the output, the unit some
-// processors have least of, and limit 32768 needs no 33rd bit.
-std::int64_t fastCount(std::uint32_t *state, std::int64_t blocks, std::int32_t limit)
+// processors have least of, and limit 32768 needs no 33rd bit. Streams generators (each
+// kFastLanes lanes at streams[i]) are stepped side by side, each `blocks` times.
+template <int Streams>
+std::int64_t countStreams(std::uint32_t *const *streams, std::int64_t blocks, std::int32_t limit)
 {
     constexpr int kVectors = kFastLanes / kWidth;
     static_assert(kVectors % kInFlight == 0, "whole groups of vectors");
+    // Vectors stepped side by side, and the blocks after which their counts are summed.
+    constexpr int kSteps = Streams * kInFlight;
+    constexpr std::int64_t kStreamRound = kRoundBlocks / Streams;
     const V highestSuccess = splat((static_cast<std::uint32_t>(limit) << kFastOutputShift) - 1u);
     std::int64_t failures = 0;
     // The lanes are independent: each group of vectors runs through all the blocks alone.
     for (int group = 0; group < kVectors; group += kInFlight) {
-        std::uint32_t *lanes = state + group * kWidth;
-        V s0[kInFlight], s1[kInFlight], s2[kInFlight], s3[kInFlight];
-        for (int u = 0; u < kInFlight; ++u) {
-            s0[u] = load(lanes + 0 * kFastLanes + u * kWidth);
-            s1[u] = load(lanes + 1 * kFastLanes + u * kWidth);
-            s2[u] = load(lanes + 2 * kFastLanes + u * kWidth);
-            s3[u] = load(lanes + 3 * kFastLanes + u * kWidth);
+        V s0[kSteps], s1[kSteps], s2[kSteps], s3[kSteps];
+        for (int u = 0; u < kSteps; ++u) {
+            const std::uint32_t *lanes = streams[u / kInFlight] + (group + u % kInFlight) * kWidth;
+            s0[u] = load(lanes + 0 * kFastLanes);
+            s1[u] = load(lanes + 1 * kFastLanes);
+            s2[u] = load(lanes + 2 * kFastLanes);
+            s3[u] = load(lanes + 3 * kFastLanes);
         }
         for (std::int64_t left = blocks; left > 0;) {
-            const std::int64_t round = left < kRoundBlocks ? left : kRoundBlocks;
+            const std::int64_t round = left < kStreamRound ? left : kStreamRound;
             Count counts[kCounts];
             for (Count &c : counts)
                 c = zeroCount();
             for (std::int64_t b = 0; b < round; ++b) {
-                for (int u = 0; u < kInFlight; ++u) {
+                for (int u = 0; u < kSteps; ++u) {
                     counts[u % kCounts] =
                         countBelow(counts[u % kCounts], highestSuccess, add(s0[u], s3[u]));
                     // s2 ^= s0; s3 ^= s1; s1 ^= s2; s0 ^= s3; s2 ^= t; s3 rotated.
@@ -209,14 +216,29 @@ std::int64_t fastCount(std::uint32_t *state, std::int64_t blocks, std::int32_t l
                 failures += total(c);
             left -= round;
         }
-        for (int u = 0; u < kInFlight; ++u) {
-            store(lanes + 0 * kFastLanes + u * kWidth, s0[u]);
-            store(lanes + 1 * kFastLanes + u * kWidth, s1[u]);
-            store(lanes + 2 * kFastLanes + u * kWidth, s2[u]);
-            store(lanes + 3 * kFastLanes + u * kWidth, s3[u]);
+        for (int u = 0; u < kSteps; ++u) {
+            std::uint32_t *lanes = streams[u / kInFlight] + (group + u % kInFlight) * kWidth;
+            store(lanes + 0 * kFastLanes, s0[u]);
+            store(lanes + 1 * kFastLanes, s1[u]);
+            store(lanes + 2 * kFastLanes, s2[u]);
+            store(lanes + 3 * kFastLanes, s3[u]);
         }
     }
-    return limit == 0 ? 0 : blocks * kFastLanes - failures;
+    return limit == 0 ? 0 : Streams * blocks * kFastLanes - failures;
 }
 
-const Kernels kKernels = {mtRefill, mtRefillCount, mtCount, fastCount};
+std::int64_t fastCount(std::uint32_t *state, std::int64_t blocks, std::int32_t limit)
+{
+    std::uint32_t *const streams[] = {state};
+    return countStreams<1>(streams, blocks, limit);
+}
+
+std::int64_t fastCountPair(std::uint32_t *first, std::uint32_t *second, std::int64_t blocks,
+                           std::int32_t limit)
+{
+    std::uint32_t *const streams[] = {first, second};
+    return countStreams<2>(streams, blocks, limit);
+}
+
+const Kernels kKernels = {mtRefill, mtRefillCount, mtCount, fastCount,
+                          kPairs ? fastCountPair : nullptr};

@@ -40,6 +40,10 @@ struct Kernels
     // Steps every lane of the fast generator `blocks` times, counting the outputs below
     // `limit` (0 .. 32768).
     std::int64_t (*fastCount)(std::uint32_t *state, std::int64_t blocks, std::int32_t limit);
+    // The same for two fast generators side by side, each stepped `blocks` times; null where
+    // the layer gains nothing by it.
+    std::int64_t (*fastCountPair)(std::uint32_t *first, std::uint32_t *second,
+                                  std::int64_t blocks, std::int32_t limit);
 };
 
 // One table per layer; only those of the build's processor are defined. Declared here

@@ -12,6 +12,7 @@ constexpr int kWidth = 4;
 constexpr int kInFlight = 4;
 // One count for the four vectors: with one each, GCC kept one of them on the stack.
 constexpr int kCounts = 1;
+constexpr bool kPairs = false;
 
 inline V load(const std::uint32_t *p) { return vld1q_u32(p); }
 inline void store(std::uint32_t *p, V v) { vst1q_u32(p, v); }

@@ -27,6 +27,8 @@ using V = std::conditional_t<kWidth == 1, std::uint32_t,
 constexpr int kInFlight = kWidth == 1 ? 16 : 1;
 // A count per lane, so that the compiler can vectorise the lanes, counts and all.
 constexpr int kCounts = kInFlight;
+// The wide layer pairs generators as AVX-512 does, so that any machine tests the pairing.
+constexpr bool kPairs = kWidth == 16;
 
 inline V load(const std::uint32_t *p)
 {

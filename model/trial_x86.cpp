@@ -44,6 +44,9 @@ constexpr int kInFlight = kFastLanes / kWidth;
 // One count for all of them: a chain of kInFlight subtracts per block is still shorter than
 // the generators' work, and more counts only made GCC copy each one at every step.
 constexpr int kCounts = 1;
+// One vector of AVX-512 holds all sixteen lanes and leaves most of the 32 registers free: a
+// second generator beside it hides the latency of the first's chain.
+constexpr bool kPairs = kWidth == 16;
 
 inline V load(const std::uint32_t *p) { return MIRELTA_X86_SI(loadu)(reinterpret_cast<const V *>(p)); }
 inline void store(std::uint32_t *p, V v) { MIRELTA_X86_SI(storeu)(reinterpret_cast<V *>(p), v); }

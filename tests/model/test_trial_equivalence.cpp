@@ -313,6 +313,25 @@ TEST_P(KernelPath, startAndEndAtEveryLane)
     }
 }
 
+// Loops long enough to run as two halves side by side (from 131072 blocks of sixteen draws,
+// where a layer pairs its generators): an even and an odd number of blocks, then a few
+// draws more, the loop starting off a block boundary.
+TEST_P(KernelPath, countsLongLoopsInTwoHalvesAsInOne)
+{
+    const auto [exact, path] = GetParam();
+    for (std::int64_t n : {std::int64_t{16} * 131072 + 11, std::int64_t{16} * 131073 + 3}) {
+        for (double p : {0.05, 12345.0 / 32767.0, 1.0}) {
+            RandomSource source = sourceOn(exact, path);
+            ReferenceSource reference(exact);
+            for (int i = 0; i < 5; ++i)
+                ASSERT_EQ(source.uniform(), reference.uniform());
+            EXPECT_EQ(source.countSuccesses(n, p), reference.countSuccesses(n, p))
+                << "n = " << n << ", p = " << p;
+            expectSameFuture(source, reference);
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(AllPaths, KernelPath, modesAndPaths(), modeAndPathName);
 
 TEST(FastStream, isTheSixteenLaneXoshiroOfItsDefinition)
