@@ -242,7 +242,7 @@ constexpr std::int64_t kJumpBlocks = 4096;
 
 // Uncertain loops at least this long run as two halves side by side where the kernels can:
 // the jump to the second half (about 10 microseconds) then costs less than the pairing saves.
-constexpr std::int64_t kPairBlocks = 131072;
+constexpr std::int64_t kPairBlocks = 32768;
 
 // Below this many trials the plain loop is as quick as setting up the kernel.
 constexpr std::int64_t kShortLoop = 16;

@@ -130,8 +130,8 @@ const std::vector<TrialPath> kKernelPaths(std::begin(kAllTrialPaths), std::end(k
 
 // Loop lengths around the short-loop cut-off, the fast generator's blocks of 16 (the loops
 // start 5 draws in, so 11 draws finish a block), the MT words (624), the length from which
-// certain fast loops jump (4096 blocks), and long runs; most are multiples
-// of no lane count.
+// certain fast loops jump (4096 blocks), and long runs, which run in two halves (from
+// 32768 blocks); most are multiples of no lane count.
 const std::vector<std::int64_t> kLengths = {
     -3, 0, 1, 15, 16, 17, 26, 27, 28, 31, 33, 43, 127, 129, 623, 624, 625, 1247, 1249,
     65546, 65547, 65548, 1000000, 1000003};
@@ -313,13 +313,13 @@ TEST_P(KernelPath, startAndEndAtEveryLane)
     }
 }
 
-// Loops long enough to run as two halves side by side (from 131072 blocks of sixteen draws,
+// Loops long enough to run as two halves side by side (from 32768 blocks of sixteen draws,
 // where a layer pairs its generators): an even and an odd number of blocks, then a few
 // draws more, the loop starting off a block boundary.
 TEST_P(KernelPath, countsLongLoopsInTwoHalvesAsInOne)
 {
     const auto [exact, path] = GetParam();
-    for (std::int64_t n : {std::int64_t{16} * 131072 + 11, std::int64_t{16} * 131073 + 3}) {
+    for (std::int64_t n : {std::int64_t{16} * 32768 + 11, std::int64_t{16} * 32769 + 3}) {
         for (double p : {0.05, 12345.0 / 32767.0, 1.0}) {
             RandomSource source = sourceOn(exact, path);
             ReferenceSource reference(exact);
