@@ -109,6 +109,9 @@ double kernelNanoseconds(const trialkernel::Kernels &kernels, bool exact, std::u
     std::int64_t sink = 0;
     if (exact) {
         sink += kernels.mtRefillCount(words, kRefills, 0x0CCCCCCDu);
+    } else if (kernels.fastCountPair != nullptr) {
+        // Paired where the layer pairs: the long loops, which take the time, run so.
+        sink += kernels.fastCountPair(words, words + 4 * FastGenerator::kLanes, kBlocks / 2, 1639);
     } else {
         sink += kernels.fastCount(words, kBlocks, 1639);
     }
