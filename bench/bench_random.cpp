@@ -1,5 +1,6 @@
-// The trial loop: n calls of trial against countSuccesses on each instruction-set path,
-// and the largest run the form allows, in both random modes.
+// The trial loop: n calls of trial against countSuccesses on each instruction-set path and
+// on the one chosen by measurement, what that choice costs, and the largest run the form
+// allows, in both random modes.
 //
 //   build*/bench/mirelta_bench                               everything
 //   build*/bench/mirelta_bench --benchmark_filter=-PerTrial  without the slow baselines
@@ -65,6 +66,25 @@ void countSuccesses(benchmark::State &state, bool exact, TrialPath path, double 
     state.SetItemsProcessed(state.iterations() * kTrials);
 }
 
+// The path an ordinary source of the mode uses, labelled with its name.
+void chosenPath(benchmark::State &state, bool exact, double p)
+{
+    countSuccesses(state, exact, bestTrialPath(exact), p);
+    state.SetLabel(trialPathName(bestTrialPath(exact)));
+}
+
+// What the choice costs the first run of each mode: both modes' measurements.
+void choosePath(benchmark::State &state)
+{
+    std::string chosen;
+    for (auto _ : state) {
+        const TrialPath fast = measureFastestTrialPath(false);
+        const TrialPath exact = measureFastestTrialPath(true);
+        chosen = std::string(trialPathName(fast)) + "/" + trialPathName(exact);
+    }
+    state.SetLabel("fast/exact: " + chosen);
+}
+
 // 25 000 000 people over 500 days, the other inputs at the form's defaults.
 void worstCase(benchmark::State &state, bool exact, TrialPath path)
 {
@@ -101,11 +121,15 @@ bool registerAll()
                     ("BM_CountSuccesses/" + suffix + "/" + trialPathName(path)).c_str(),
                     countSuccesses, exact, path, p);
             }
+            // What an ordinary source runs on, beside every path it was chosen from.
+            benchmark::RegisterBenchmark(("BM_CountSuccesses/" + suffix + "/chosen").c_str(),
+                                         chosenPath, exact, p);
         }
     }
+    benchmark::RegisterBenchmark("BM_ChoosePath", choosePath)->Unit(benchmark::kMillisecond);
     for (bool exact : {false, true}) {
         benchmark::RegisterBenchmark((std::string("BM_WorstCase/") + modeName(exact)).c_str(),
-                                     worstCase, exact, bestTrialPath())
+                                     worstCase, exact, bestTrialPath(exact))
             ->Iterations(1)
             ->UseRealTime()
             ->Unit(benchmark::kMillisecond);

@@ -3,9 +3,12 @@
 #include "trial_kernel_table.h"
 #include "trial_kernels.h"
 
+#include <algorithm>
 #include <cfloat>
+#include <chrono>
 #include <cmath>
 #include <ctime>
+#include <iterator>
 #include <random>
 
 namespace {
@@ -87,10 +90,35 @@ const trialkernel::Kernels &kernelsOf(TrialPath path)
     }
 }
 
-const trialkernel::Kernels &bestKernels()
+// The exact mode's regeneration wherever a source stands on a path of its own: all
+// refills are equal, so the quickest serves every source.
+const trialkernel::Kernels &refillKernels()
 {
-    static const trialkernel::Kernels &kernels = kernelsOf(bestTrialPath());
+    static const trialkernel::Kernels &kernels = kernelsOf(bestTrialPath(true));
     return kernels;
+}
+
+// One timing of a kernel: nanoseconds for a fixed amount of work on scratch state, the
+// same work for every path. The data do not matter to kernels without branches.
+double kernelNanoseconds(const trialkernel::Kernels &kernels, bool exact, std::uint32_t *words)
+{
+    // About 65000 trials each: a few microseconds on the vector paths, some tens on the plain one.
+    constexpr int kRefills = 104;
+    constexpr std::int64_t kBlocks = 4096;
+    const auto start = std::chrono::steady_clock::now();
+    std::int64_t sink = 0;
+    if (exact) {
+        sink += kernels.mtRefillCount(words, kRefills, 0x0CCCCCCDu);
+    } else if (kernels.fastCountPair != nullptr) {
+        // Paired where the layer pairs: the long loops, which take the time, run so.
+        sink += kernels.fastCountPair(words, words + 4 * FastGenerator::kLanes, kBlocks / 2, 1639);
+    } else {
+        sink += kernels.fastCount(words, kBlocks, 1639);
+    }
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    // Keeps the work observable.
+    words[0] ^= static_cast<std::uint32_t>(sink) & 1u;
+    return std::chrono::duration<double, std::nano>(elapsed).count();
 }
 
 static_assert(FastGenerator::kLanes == trialkernel::kFastLanes, "one layout of the fast state");
@@ -215,6 +243,10 @@ private:
 // Certain loops at least this long jump rather than step the fast generator.
 constexpr std::int64_t kJumpBlocks = 4096;
 
+// Uncertain loops at least this long run as two halves side by side where the kernels can:
+// the jump to the second half (about 10 microseconds) then costs less than the pairing saves.
+constexpr std::int64_t kPairBlocks = 32768;
+
 // Below this many trials the plain loop is as quick as setting up the kernel.
 constexpr std::int64_t kShortLoop = 16;
 
@@ -233,7 +265,11 @@ bool trialPathAvailable(TrialPath path)
 #if defined(MIRELTA_X86_KERNELS)
         if (path == TrialPath::Avx2)
             return __builtin_cpu_supports("avx2");
-        return path == TrialPath::Sse2 || __builtin_cpu_supports("avx512f");
+        // The AVX-512 layer is built for F and BW (every AVX-512 processor but the Xeon
+        // Phi) and counts its compares' masks with popcnt.
+        return path == TrialPath::Sse2
+            || (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw")
+                && __builtin_cpu_supports("popcnt"));
 #else
         return false;
 #endif
@@ -247,17 +283,55 @@ bool trialPathAvailable(TrialPath path)
     return false;
 }
 
-TrialPath bestTrialPath()
+TrialPath measureFastestTrialPath(bool exact)
 {
-    static const TrialPath best = [] {
-        TrialPath found = TrialPath::Plain;
-        for (TrialPath path : kAllTrialPaths) {
-            if (trialPathAvailable(path))
-                found = path;
+    TrialPath paths[std::size(kAllTrialPaths)];
+    double best[std::size(kAllTrialPaths)];
+    int count = 0;
+    for (TrialPath path : kAllTrialPaths) {
+        if (trialPathAvailable(path)) {
+            paths[count] = path;
+            best[count] = HUGE_VAL;
+            ++count;
         }
-        return found;
-    }();
-    return best;
+    }
+    // Rounds take the paths in turn, so that a burst of load elsewhere or a clock still
+    // rising slows them alike, and each keeps its quickest round: interruptions only add.
+    constexpr int kRounds = 5;
+    alignas(64) std::uint32_t words[Mt19937::kStateSize + 16];
+    std::uint64_t fill = 0x243F6A8885A308D3ULL;
+    for (std::uint32_t &word : words)
+        word = static_cast<std::uint32_t>(splitMix(fill));
+    for (int round = 0; round < kRounds; ++round) {
+        double quickest = HUGE_VAL;
+        for (int i = 0; i < count; ++i)
+            quickest = std::min(quickest, best[i]);
+        for (int i = 0; i < count; ++i) {
+            // After two rounds a path twice as slow as the quickest cannot win: the portable
+            // ones, which take most of the time, are mostly left out.
+            if (round < 2 || best[i] <= 2.0 * quickest)
+                best[i] = std::min(best[i], kernelNanoseconds(kernelsOf(paths[i]), exact, words));
+        }
+    }
+    // Ties go to the later path in kAllTrialPaths, the wider one.
+    int fastest = 0;
+    for (int i = 1; i < count; ++i) {
+        if (best[i] <= best[fastest])
+            fastest = i;
+    }
+    return paths[fastest];
+}
+
+TrialPath bestTrialPath(bool exact)
+{
+    // Measured once per process, at the first source of each mode, that is before the first
+    // run's loops; the statics are initialised thread-safely and never change afterwards.
+    if (exact) {
+        static const TrialPath exactPath = measureFastestTrialPath(true);
+        return exactPath;
+    }
+    static const TrialPath fastPath = measureFastestTrialPath(false);
+    return fastPath;
 }
 
 const char *trialPathName(TrialPath path)
@@ -295,8 +369,8 @@ void Mt19937::seed(result_type value)
 
 void Mt19937::refill()
 {
-    // Always the fastest kernel, whatever path the source was set to: all refills are equal.
-    bestKernels().mtRefill(words);
+    // Always the quickest kernel, whatever path the source was set to: all refills are equal.
+    refillKernels().mtRefill(words, 1);
     index = 0;
 }
 
@@ -329,7 +403,7 @@ RandomSource::RandomSource(bool exact)
 }
 
 RandomSource::RandomSource(bool exact, std::uint64_t fastSeed, std::uint32_t engineSeed)
-    : exact(exact), engine(engineSeed), trialPath(bestTrialPath()), fast(fastSeed)
+    : exact(exact), engine(engineSeed), trialPath(bestTrialPath(exact)), fast(fastSeed)
 {
 }
 
@@ -393,7 +467,7 @@ std::int64_t RandomSource::countSuccesses(std::int64_t n, double p)
 
 void setTrialPath(RandomSource &source, TrialPath path)
 {
-    source.trialPath = trialPathAvailable(path) ? path : bestTrialPath();
+    source.trialPath = trialPathAvailable(path) ? path : bestTrialPath(source.exact);
 }
 
 std::int64_t countSuccessesOn(RandomSource &source, TrialPath path, std::int64_t n, double p)
@@ -419,6 +493,16 @@ std::int64_t countSuccessesOn(RandomSource &source, TrialPath path, std::int64_t
         if ((k == 0 || k == kFastRange) && blocks >= kJumpBlocks) {
             fast.jumpBlocks(static_cast<std::uint64_t>(blocks));
             successes += k == 0 ? 0 : blocks * FastGenerator::kLanes;
+        } else if (blocks >= kPairBlocks && kernels.fastCountPair != nullptr) {
+            // The second half of the blocks from a copy jumped ahead to where it starts, both
+            // halves side by side; the stream goes on from the end of the second.
+            const std::int64_t half = blocks / 2;
+            FastGenerator ahead = fast;
+            ahead.jumpBlocks(static_cast<std::uint64_t>(half));
+            successes += kernels.fastCountPair(fast.state, ahead.state, half, k);
+            if (blocks % 2 != 0)
+                successes += kernels.fastCount(ahead.state, 1, k);
+            fast = ahead;
         } else if (blocks > 0) {
             successes += kernels.fastCount(fast.state, blocks, k);
         }
@@ -441,14 +525,16 @@ std::int64_t countSuccessesOn(RandomSource &source, TrialPath path, std::int64_t
         successes += kernels.mtCount(engine.words, engine.index, engine.index + head, threshold32);
     engine.index += head;
     left -= head;
-    for (; left >= Mt19937::kStateSize; left -= Mt19937::kStateSize) {
+    const std::int64_t blocks = left / Mt19937::kStateSize;
+    if (blocks > 0) {
         if (certain)
-            kernels.mtRefill(engine.words);
+            kernels.mtRefill(engine.words, blocks);
         else
-            successes += kernels.mtRefillCount(engine.words, threshold32);
+            successes += kernels.mtRefillCount(engine.words, blocks, threshold32);
+        left -= blocks * Mt19937::kStateSize;
     }
     if (left > 0) {
-        kernels.mtRefill(engine.words);
+        kernels.mtRefill(engine.words, 1);
         const int tail = static_cast<int>(left);
         if (!certain)
             successes += kernels.mtCount(engine.words, 0, tail, threshold32);

@@ -114,9 +114,11 @@ inline std::uint32_t FastGenerator::step(std::uint32_t *s)
 
 inline int FastGenerator::operator()()
 {
-    const std::uint32_t result = step(state + lane);
-    lane = (lane + 1) & (kLanes - 1);
-    return static_cast<int>(result >> 17);
+    // The next lane first: the state's stores may alias an int, so the lane moved after them
+    // would be loaded again, one more store-to-load round on the chain from draw to draw.
+    const int current = lane;
+    lane = (current + 1) & (kLanes - 1);
+    return static_cast<int>(step(state + current) >> 17);
 }
 
 // Every random decision of the model: uniform draws and Bernoulli trials,

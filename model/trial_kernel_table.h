@@ -29,16 +29,21 @@ constexpr int kFastOutputShift = 17;
 
 struct Kernels
 {
-    // Regenerates the 624 state words in place; words has room for 640 (the mirror).
-    void (*mtRefill)(std::uint32_t *words);
-    // Regenerates, then counts the tempered words below threshold (1 .. 2^32 - 1).
-    std::int64_t (*mtRefillCount)(std::uint32_t *words, std::uint32_t threshold);
+    // Regenerates the 624 state words in place `blocks` times; words has room for 640 (the
+    // mirror).
+    void (*mtRefill)(std::uint32_t *words, std::int64_t blocks);
+    // The same, counting the tempered words of every block below threshold (1 .. 2^32 - 1).
+    std::int64_t (*mtRefillCount)(std::uint32_t *words, std::int64_t blocks, std::uint32_t threshold);
     // Counts the tempered words[begin, end) below threshold.
     std::int64_t (*mtCount)(const std::uint32_t *words, int begin, int end,
                             std::uint32_t threshold);
     // Steps every lane of the fast generator `blocks` times, counting the outputs below
     // `limit` (0 .. 32768).
     std::int64_t (*fastCount)(std::uint32_t *state, std::int64_t blocks, std::int32_t limit);
+    // The same for two fast generators side by side, each stepped `blocks` times; null where
+    // the layer gains nothing by it.
+    std::int64_t (*fastCountPair)(std::uint32_t *first, std::uint32_t *second,
+                                  std::int64_t blocks, std::int32_t limit);
 };
 
 // One table per layer; only those of the build's processor are defined. Declared here

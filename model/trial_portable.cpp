@@ -25,6 +25,10 @@ using V = std::conditional_t<kWidth == 1, std::uint32_t,
                              std::uint32_t __attribute__((vector_size(4 * kWidth)))>;
 // One lane at a time, all sixteen side by side: the compiler vectorises what it can.
 constexpr int kInFlight = kWidth == 1 ? 16 : 1;
+// A count per lane, so that the compiler can vectorise the lanes, counts and all.
+constexpr int kCounts = kInFlight;
+// The wide layer pairs generators as AVX-512 does, so that any machine tests the pairing.
+constexpr bool kPairs = kWidth == 16;
 
 inline V load(const std::uint32_t *p)
 {
@@ -41,10 +45,15 @@ inline V bitOr(V a, V b) { return a | b; }
 template <int k> V shiftLeft(V a) { return a << k; }
 template <int k> V shiftRight(V a) { return a >> k; }
 template <int k> V rotateLeft(V a) { return (a << k) | (a >> (32 - k)); }
+constexpr bool kXor3 = false;
+inline V bitXor3(V a, V b, V c) { return a ^ (b ^ c); }
+inline V bitSelect(V mask, V a, V b) { return (a & mask) | (b & ~mask); }
 // All ones where odd, for integers and vectors alike.
 inline V ifOdd(V selector, V value) { return value & (V{} - (selector & 1u)); }
 // A true compare is 1 for an integer, all ones for a vector: its low bit counts.
-inline V countBelow(V counts, V a, V b) { return counts + (V(a < b) & 1u); }
+using Count = V;
+inline Count zeroCount() { return splat(0); }
+inline Count countBelow(Count counts, V a, V b) { return counts + (V(a < b) & 1u); }
 
 inline std::uint32_t shiftedIn(std::uint32_t, std::uint32_t following, std::index_sequence<0>)
 {

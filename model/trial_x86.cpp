@@ -1,7 +1,7 @@
 // The x86-64 layers, one for each build of this file: MIRELTA_X86_BITS 128 (SSE2, the
-// x86-64 baseline), 256 (AVX2) or 512 (AVX-512 F). Their intrinsics differ by prefix and
-// suffix only, but for what AVX-512 does in one instruction: compares into masks, rotates,
-// and word i + 1 from two vectors already loaded.
+// x86-64 baseline), 256 (AVX2) or 512 (AVX-512 F and BW). Their intrinsics differ by prefix
+// and suffix only, but for what AVX-512 does in one instruction: compares into masks,
+// rotates, three-way logic, and word i + 1 from two vectors already loaded.
 
 #include "trial_kernel_table.h"
 
@@ -38,9 +38,15 @@ namespace MIRELTA_LAYER {
 
 using V = MIRELTA_X86_VECTOR;
 constexpr int kWidth = MIRELTA_X86_BITS / 32;
-// Two vectors of fast lanes and their counts fill the sixteen registers of SSE2 and AVX2;
-// one vector holds all sixteen lanes on AVX-512.
-constexpr int kInFlight = kWidth == 16 ? 1 : 2;
+// All sixteen fast lanes side by side: four vectors on SSE2 (a few spills, yet a tenth
+// quicker than two at a time on a Zen 5), two on AVX2, one on AVX-512.
+constexpr int kInFlight = kFastLanes / kWidth;
+// One count for all of them: a chain of kInFlight subtracts per block is still shorter than
+// the generators' work, and more counts only made GCC copy each one at every step.
+constexpr int kCounts = 1;
+// One vector of AVX-512 holds all sixteen lanes and leaves most of the 32 registers free: a
+// second generator beside it hides the latency of the first's chain.
+constexpr bool kPairs = kWidth == 16;
 
 inline V load(const std::uint32_t *p) { return MIRELTA_X86_SI(loadu)(reinterpret_cast<const V *>(p)); }
 inline void store(std::uint32_t *p, V v) { MIRELTA_X86_SI(storeu)(reinterpret_cast<V *>(p), v); }
@@ -54,13 +60,22 @@ template <int k> V shiftRight(V a) { return MIRELTA_X86(srli_epi32)(a, k); }
 
 #if MIRELTA_X86_BITS == 512
 template <int k> V rotateLeft(V a) { return _mm512_rol_epi32(a, k); }
+// Ternary logic: bit i of the constant is the result for a, b, c = bits 2, 1, 0 of i.
+constexpr bool kXor3 = true;
+inline V bitXor3(V a, V b, V c) { return _mm512_ternarylogic_epi32(a, b, c, 0x96); }
+inline V bitSelect(V mask, V a, V b) { return _mm512_ternarylogic_epi32(a, b, mask, 0xE4); }
 inline V ifOdd(V selector, V value)
 {
     return _mm512_maskz_mov_epi32(_mm512_test_epi32_mask(selector, splat(1)), value);
 }
-inline V countBelow(V counts, V a, V b)
+// The compare's mask counted into a scalar sum: a merge-masked subtract into a vector of
+// counts would put a register copy on the count's loop-carried chain (GCC 12), and with
+// all sixteen lanes in one vector nothing else hides it.
+using Count = std::int64_t;
+inline Count zeroCount() { return 0; }
+inline Count countBelow(Count counts, V a, V b)
 {
-    return _mm512_mask_sub_epi32(counts, _mm512_cmplt_epu32_mask(a, b), counts, splat(0xFFFFFFFFu));
+    return counts + __builtin_popcount(static_cast<unsigned>(_mm512_cmplt_epu32_mask(a, b)));
 }
 // Saves a load that would straddle two cache lines.
 inline V nextWords(V current, V following, const std::uint32_t *)
@@ -69,6 +84,9 @@ inline V nextWords(V current, V following, const std::uint32_t *)
 }
 #else
 template <int k> V rotateLeft(V a) { return bitOr(shiftLeft<k>(a), shiftRight<32 - k>(a)); }
+constexpr bool kXor3 = false;
+inline V bitXor3(V a, V b, V c) { return bitXor(bitXor(a, b), c); }
+inline V bitSelect(V mask, V a, V b) { return bitOr(bitAnd(a, mask), MIRELTA_X86_SI(andnot)(mask, b)); }
 // A compare rather than shifts: some processors run vector shifts on one unit only.
 inline V ifOdd(V selector, V value)
 {
@@ -77,7 +95,9 @@ inline V ifOdd(V selector, V value)
 }
 // Unsigned as a signed compare with the top bits flipped; a true lane is all ones, so
 // subtracting it counts.
-inline V countBelow(V counts, V a, V b)
+using Count = V;
+inline Count zeroCount() { return splat(0); }
+inline Count countBelow(Count counts, V a, V b)
 {
     const V flip = splat(kMtUpper);
     return MIRELTA_X86(sub_epi32)(counts, MIRELTA_X86(cmpgt_epi32)(bitXor(b, flip), bitXor(a, flip)));

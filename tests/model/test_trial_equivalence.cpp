@@ -7,8 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QList>
+#include <QPointF>
+#include <QVector>
+
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <random>
 #include <string>
@@ -125,8 +130,8 @@ const std::vector<TrialPath> kKernelPaths(std::begin(kAllTrialPaths), std::end(k
 
 // Loop lengths around the short-loop cut-off, the fast generator's blocks of 16 (the loops
 // start 5 draws in, so 11 draws finish a block), the MT words (624), the length from which
-// certain fast loops jump (4096 blocks), and long runs; most are multiples
-// of no lane count.
+// certain fast loops jump (4096 blocks), and long runs, which run in two halves (from
+// 32768 blocks); most are multiples of no lane count.
 const std::vector<std::int64_t> kLengths = {
     -3, 0, 1, 15, 16, 17, 26, 27, 28, 31, 33, 43, 127, 129, 623, 624, 625, 1247, 1249,
     65546, 65547, 65548, 1000000, 1000003};
@@ -308,6 +313,25 @@ TEST_P(KernelPath, startAndEndAtEveryLane)
     }
 }
 
+// Loops long enough to run as two halves side by side (from 32768 blocks of sixteen draws,
+// where a layer pairs its generators): an even and an odd number of blocks, then a few
+// draws more, the loop starting off a block boundary.
+TEST_P(KernelPath, countsLongLoopsInTwoHalvesAsInOne)
+{
+    const auto [exact, path] = GetParam();
+    for (std::int64_t n : {std::int64_t{16} * 32768 + 11, std::int64_t{16} * 32769 + 3}) {
+        for (double p : {0.05, 12345.0 / 32767.0, 1.0}) {
+            RandomSource source = sourceOn(exact, path);
+            ReferenceSource reference(exact);
+            for (int i = 0; i < 5; ++i)
+                ASSERT_EQ(source.uniform(), reference.uniform());
+            EXPECT_EQ(source.countSuccesses(n, p), reference.countSuccesses(n, p))
+                << "n = " << n << ", p = " << p;
+            expectSameFuture(source, reference);
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(AllPaths, KernelPath, modesAndPaths(), modeAndPathName);
 
 TEST(FastStream, isTheSixteenLaneXoshiroOfItsDefinition)
@@ -341,18 +365,20 @@ TEST_P(FastJump, landsWhereTheDrawsLand)
 INSTANTIATE_TEST_SUITE_P(Distances, FastJump,
                          testing::Values(0, 1, 2, 3, 127, 128, 129, 4096, 100003));
 
-TEST(TrialPaths, ordinarySourcesUseTheFastestPathTheCpuOffers)
+TEST(TrialPaths, ordinarySourcesUseTheMeasuredChoiceAmongTheAvailablePaths)
 {
-    EXPECT_TRUE(trialPathAvailable(bestTrialPath()));
     EXPECT_TRUE(trialPathAvailable(TrialPath::Plain));
-    for (TrialPath path : kAllTrialPaths) {
-        if (trialPathAvailable(path)) {
-            EXPECT_GE(static_cast<int>(bestTrialPath()), static_cast<int>(path))
-                << trialPathName(path) << " is available but not chosen";
-        }
-    }
-    // The default path gives the reference's counts too.
     for (bool exact : {false, true}) {
+        const TrialPath chosen = bestTrialPath(exact);
+        EXPECT_TRUE(trialPathAvailable(chosen)) << trialPathName(chosen);
+        EXPECT_NE(chosen, TrialPath::PerTrial);
+        // Made once: asking again gives the same path, whatever a new timing would say.
+        EXPECT_EQ(bestTrialPath(exact), chosen);
+        const TrialPath measured = measureFastestTrialPath(exact);
+        EXPECT_TRUE(trialPathAvailable(measured)) << trialPathName(measured);
+        EXPECT_NE(measured, TrialPath::PerTrial);
+
+        // The default path gives the reference's counts too.
         RandomSource source(exact, kFastSeed, kEngineSeed);
         ReferenceSource reference(exact);
         EXPECT_EQ(source.countSuccesses(100000, 0.05), reference.countSuccesses(100000, 0.05));
@@ -360,15 +386,39 @@ TEST(TrialPaths, ordinarySourcesUseTheFastestPathTheCpuOffers)
     }
 }
 
-// Whole runs: the kernels' loops are the model's, so a seeded run on the fastest path
-// must reproduce the per-trial run exactly, series by series.
-class SeededRunOnKernels : public testing::TestWithParam<bool>
+// FNV-1a over every value of a run's series, doubles by their bits.
+std::uint64_t seriesDigest(const ResultSeries &s)
 {
-};
+    std::uint64_t hash = 0xCBF29CE484222325ULL;
+    auto add = [&hash](double value) {
+        std::uint64_t bits = 0;
+        std::memcpy(&bits, &value, sizeof bits);
+        for (int i = 0; i < 8; ++i) {
+            hash ^= (bits >> (8 * i)) & 0xFFu;
+            hash *= 0x100000001B3ULL;
+        }
+    };
+    for (const QVector<QPointF> *points : {&s.occupiedBeds, &s.uninfected, &s.activity,
+                                           &s.infectiousness, &s.panic, &s.dead, &s.infected}) {
+        add(static_cast<double>(points->size()));
+        for (const QPointF &point : *points) {
+            add(point.x());
+            add(point.y());
+        }
+    }
+    for (const QList<double> *values : {&s.terminalBars, &s.activeBars, &s.incubationBars,
+                                        &s.healthyBars, &s.deathsPerDay, &s.recoveriesPerDay}) {
+        add(static_cast<double>(values->size()));
+        for (double value : *values)
+            add(value);
+    }
+    add(static_cast<double>(s.population));
+    add(s.bedsFullAt);
+    return hash;
+}
 
-TEST_P(SeededRunOnKernels, givesTheSameSeriesAsThePerTrialLoop)
+SimulationInputs seededRunInputs(bool exact)
 {
-    const bool exact = GetParam();
     SimulationInputs inputs;
     inputs.peopleCount = 500000;
     inputs.days = 60;
@@ -376,8 +426,30 @@ TEST_P(SeededRunOnKernels, givesTheSameSeriesAsThePerTrialLoop)
     inputs.measures[TemperatureChecks] = {true, 11};
     inputs.measures[VirusTesting] = {true, 20};
     inputs.measures[EffectiveTreatment] = {true, 30};
-    const ResultSeries plain = runSimulation(inputs, sourceOn(exact, TrialPath::PerTrial));
-    const ResultSeries fast = runSimulation(inputs, sourceOn(exact, bestTrialPath()));
+    return inputs;
+}
+
+// Whole runs: the kernels' loops are the model's, so a seeded run on any path must
+// reproduce the per-trial run exactly, series by series.
+class SeededRunOnKernels : public testing::TestWithParam<bool>
+{
+protected:
+    // The per-trial run of the mode, made once: it is the slow one.
+    static const ResultSeries &perTrialRun(bool exact)
+    {
+        static const ResultSeries fast =
+            runSimulation(seededRunInputs(false), sourceOn(false, TrialPath::PerTrial));
+        static const ResultSeries exactRun =
+            runSimulation(seededRunInputs(true), sourceOn(true, TrialPath::PerTrial));
+        return exact ? exactRun : fast;
+    }
+};
+
+TEST_P(SeededRunOnKernels, givesTheSameSeriesAsThePerTrialLoop)
+{
+    const bool exact = GetParam();
+    const ResultSeries &plain = perTrialRun(exact);
+    const ResultSeries fast = runSimulation(seededRunInputs(exact), sourceOn(exact, bestTrialPath(exact)));
 
     ASSERT_GT(plain.infected.back().y(), 1000.0) << "the run should reach many people";
     EXPECT_EQ(fast.occupiedBeds, plain.occupiedBeds);
@@ -392,6 +464,27 @@ TEST_P(SeededRunOnKernels, givesTheSameSeriesAsThePerTrialLoop)
     EXPECT_EQ(fast.infected, plain.infected);
     EXPECT_EQ(fast.deathsPerDay, plain.deathsPerDay);
     EXPECT_EQ(fast.recoveriesPerDay, plain.recoveriesPerDay);
+}
+
+// Whichever path the measurement picks, a seeded run is the same: forcing each available
+// path gives the per-trial run's digest, and so does an ordinary source of the seed.
+TEST_P(SeededRunOnKernels, givesOneDigestWhicheverPathIsForced)
+{
+    const bool exact = GetParam();
+    const std::uint64_t expected = seriesDigest(perTrialRun(exact));
+    EXPECT_EQ(seriesDigest(runSimulation(seededRunInputs(exact),
+                                         RandomSource(exact, kFastSeed, kEngineSeed))),
+              expected)
+        << "the chosen path, " << trialPathName(bestTrialPath(exact));
+    int forced = 0;
+    for (TrialPath path : kAllTrialPaths) {
+        if (!trialPathAvailable(path))
+            continue;
+        EXPECT_EQ(seriesDigest(runSimulation(seededRunInputs(exact), sourceOn(exact, path))), expected)
+            << "forced onto " << trialPathName(path);
+        ++forced;
+    }
+    EXPECT_GE(forced, 2) << "the plain and wide paths exist everywhere";
 }
 
 INSTANTIATE_TEST_SUITE_P(BothModes, SeededRunOnKernels, testing::Bool(),
