@@ -49,8 +49,9 @@ bool TickSpacing::eventFilter(QObject *watched, QEvent *event)
     return QObject::eventFilter(watched, event);
 }
 
-bool TickSpacing::labelsFit(int axis, double room) const
+bool TickSpacing::labelsFit(int axis, double room, bool tight, int *count) const
 {
+    *count = 0;
     const QwtScaleWidget *scale = plot->axisWidget(axis);
     const QwtScaleDraw *draw = scale->scaleDraw();
     const QwtScaleDiv &div = draw->scaleDiv();
@@ -71,9 +72,13 @@ bool TickSpacing::labelsFit(int axis, double room) const
                            ? metrics.height()
                            : metrics.horizontalAdvance(draw->label(tick).text()));
     }
-    std::sort(centres.begin(), centres.end());
-    // A third of a line between two labels above each other, a line's height beside.
-    const int gap = axis == QwtPlot::yLeft ? metrics.height() / 3 : metrics.height();
+    // Qwt's ticks come in order.
+    *count = centres.size();
+    // A third of a line between two labels above each other, a line's height beside; when
+    // tight, a sixth of a line either way.
+    const int gap = tight                       ? metrics.height() / 6
+                    : axis == QwtPlot::yLeft ? metrics.height() / 3
+                                               : metrics.height();
     return labelsApart(centres, lengths, gap);
 }
 
@@ -103,16 +108,24 @@ void TickSpacing::fit()
         const QwtInterval range = plot->axisScaleDiv(axis).interval();
         if (fitted[i].room == room && fitted[i].range == range)
             continue;
-        // The most steps whose labels stand apart; a single step if none do.
-        int steps = 1;
-        for (int candidate = kMostSteps; candidate > 1; --candidate) {
-            setSteps(axis, candidate);
-            if (labelsFit(axis, room)) {
-                steps = candidate;
-                break;
+        // The most steps whose labels stand apart, two of them at least (a step wider than
+        // a narrow view shows one label only); else the most that stand apart at all.
+        // On a low canvas magnified far in, two labels closer together are better than one.
+        int steps = 0;
+        int fallback = 1;
+        for (bool tight : {false, true}) {
+            for (int candidate = kMostSteps; candidate >= 1 && steps == 0; --candidate) {
+                setSteps(axis, candidate);
+                int labels = 0;
+                if (labelsFit(axis, room, tight, &labels)) {
+                    if (labels >= 2)
+                        steps = candidate;
+                    else if (fallback == 1 && !tight)
+                        fallback = candidate;
+                }
             }
         }
-        setSteps(axis, steps);
+        setSteps(axis, steps > 0 ? steps : fallback);
         fitted[i] = {plot->axisScaleDiv(axis).interval(), room};
     }
 }

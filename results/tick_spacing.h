@@ -28,7 +28,9 @@ public:
 
 private:
     void fit();
-    bool labelsFit(int axis, double room) const;
+    // Whether the labels of the axis' current ticks stand apart, with the usual gap or a
+    // tight one; *count of them inside the scale.
+    bool labelsFit(int axis, double room, bool tight, int *count) const;
     void setSteps(int axis, int steps);
 
     QwtPlot *plot;
