@@ -70,18 +70,13 @@ QString shortNumber(double value, Magnitude magnitude, int decimals)
 int decimalsFor(const QVector<double> &values, Magnitude magnitude, int maxDecimals)
 {
     const double unit = unitOf(magnitude);
-    double largest = 0;
-    for (double value : values)
-        largest = std::max(largest, std::fabs(value / unit));
     for (int decimals = 0; decimals <= maxDecimals; ++decimals) {
         const double scale = std::pow(10.0, decimals);
-        // Ticks are multiples of a step in floating point: allow for its rounding only, which
-        // grows with the largest value of the axis. A step of 0,001 at 50 000 is no rounding.
-        const double tolerance = 1e-11 * std::max(1.0, largest * scale);
         bool exact = true;
         for (double value : values) {
             const double scaled = value / unit * scale;
-            if (std::fabs(scaled - std::round(scaled)) > tolerance) {
+            // Ticks are multiples of a step in floating point: allow for its rounding only.
+            if (std::fabs(scaled - std::round(scaled)) > 1e-9 * std::max(1.0, std::fabs(scaled))) {
                 exact = false;
                 break;
             }

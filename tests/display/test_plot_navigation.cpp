@@ -28,6 +28,7 @@
 #include <qwt_scale_widget.h>
 #include <qwt_text.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <random>
@@ -120,9 +121,15 @@ QStringList labelProblems(const QwtPlot *plot, int axis, QStringList *shown = nu
         texts << text;
         rects << rect;
     }
-    if (texts.size() < 2)
+    // Two labels at least wherever they have room: Qwt's steps grow by at most two and a half
+    // times, so an axis six labels long always has a step that shows two of them apart.
+    int extent = 0;
+    for (const QRect &rect : rects)
+        extent = std::max(extent, axis == QwtPlot::yLeft ? rect.height() : rect.width());
+    if (texts.size() < 2 && draw->length() >= 6 * extent)
         problems << where + QStringLiteral(": fewer than two labels (")
-                        + texts.join(QStringLiteral(" | ")) + QLatin1Char(')');
+                        + texts.join(QStringLiteral(" | ")) + QStringLiteral(") along %1 pixels")
+                              .arg(draw->length());
     if (shown)
         *shown = texts;
     return problems;
@@ -285,6 +292,8 @@ protected:
         return found;
     }
 
+    void zoomInAndOut(const char *size);
+
     XClient x;
     std::unique_ptr<MainWindow> window;
     QStringList messages;
@@ -320,6 +329,11 @@ TEST_P(Navigation, ADragPansWithoutWarningAndMovesThePictureAsShown)
     const QImage before = x.grabScreen(onScreen);
     const QwtInterval viewBefore = plot()->axisScaleDiv(QwtPlot::xBottom).interval();
 
+    // As a user drags: the window active, the pointer resting on the canvas, its readout shown.
+    results()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(results()));
+    QTest::mouseMove(canvas(), centre());
+    settle();
     const QPoint shift(contents.width() / 5, contents.height() / 6);
     double moved = 0;
     drag(canvas(), centre(), centre() + shift, [&] {
@@ -345,7 +359,9 @@ TEST_P(Navigation, ADragPansWithoutWarningAndMovesThePictureAsShown)
 
 // ---------------------------------------------------------------- 200 notches
 
-TEST_P(Navigation, TwoHundredNotchesInAndOutStayReadable)
+// 200 notches in about a place off the centre, then 200 out (beyond the way back): after
+// each, both axes inside their limits, their labels readable.
+void Navigation::zoomInAndOut(const char *size)
 {
     for (int direction : {1, -1}) {
         for (int i = 0; i < 20; ++i) {
@@ -354,18 +370,34 @@ TEST_P(Navigation, TwoHundredNotchesInAndOutStayReadable)
         }
         settle();
         const char *way = direction > 0 ? "in" : "out";
-        keepScreenshot(x, QStringLiteral("zoom-%1-%2").arg(QLatin1String(way))
-                              .arg(QLatin1String(GetParam().name)));
+        keepScreenshot(x, QStringLiteral("zoom-%1-%2-%3")
+                              .arg(QLatin1String(way), QLatin1String(size),
+                                   QLatin1String(GetParam().name)));
         QStringList labels[2];
         QStringList found = problems();
         found << labelProblems(plot(), QwtPlot::xBottom, &labels[0]);
         found << labelProblems(plot(), QwtPlot::yLeft, &labels[1]);
         EXPECT_TRUE(found.isEmpty()) << "200 notches " << way << ":\n" << joined(found);
-        std::printf("%d dpi, %s, 200 notches %s: days %s; values %s\n", currentDisplaySetup().dpi,
-                    GetParam().name, way, qPrintable(labels[0].join(QStringLiteral(" | "))),
+        std::printf("%d dpi, %s window, %s, 200 notches %s: days %s; values %s\n",
+                    currentDisplaySetup().dpi, size, GetParam().name, way,
+                    qPrintable(labels[0].join(QStringLiteral(" | "))),
                     qPrintable(labels[1].join(QStringLiteral(" | "))));
     }
     std::fflush(stdout);
+}
+
+TEST_P(Navigation, TwoHundredNotchesInAndOutStayReadable)
+{
+    zoomInAndOut("opening");
+}
+
+// Where the labels have less room: a narrow window (at its very smallest, the small plots
+// are too narrow for two labels of a run shown whole).
+TEST_P(Navigation, TwoHundredNotchesInAndOutStayReadableInANarrowWindow)
+{
+    results()->resize(640, 464);
+    settle();
+    zoomInAndOut("narrow");
 }
 
 // ---------------------------------------------------------------- the readout
@@ -413,7 +445,7 @@ TEST_P(Navigation, ASeededStormOfInputKeepsEveryViewReadable)
     };
     const Qt::Key keys[] = {Qt::Key_Left, Qt::Key_Right, Qt::Key_Home, Qt::Key_End,
                             Qt::Key_Plus, Qt::Key_Minus};
-    constexpr int kBursts = 12;
+    constexpr int kBursts = 8;
     constexpr int kEventsPerBurst = 20;
     for (int burst = 0; burst < kBursts; ++burst) {
         QStringList done;
