@@ -60,14 +60,15 @@ struct PlotCase
     const char *name;
     PlotOf plot;
     double step; // one half-day step on the plot's time axis
+    unsigned seed; // of its storm of input
 };
 
 void PrintTo(const PlotCase &c, std::ostream *os) { *os << c.name; }
 
 const PlotCase kPlots[] = {
-    {"totalPlot", totalPlot(), 0.5},   {"illPlot", illPlot(), 1},
-    {"diePlot", diePlot(), 2},         {"hospitalPlot", hospitalPlot(), 0.5},
-    {"sitPlot", sitPlot(), 0.5},
+    {"totalPlot", totalPlot(), 0.5, 20261219}, {"illPlot", illPlot(), 1, 20261220},
+    {"diePlot", diePlot(), 2, 20261221},       {"hospitalPlot", hospitalPlot(), 0.5, 20261222},
+    {"sitPlot", sitPlot(), 0.5, 20261223},
 };
 
 const QRegularExpression kRussianNumber(QString::fromUtf8(
@@ -437,7 +438,7 @@ TEST_P(Navigation, ASeededStormOfInputKeepsEveryViewReadable)
     results()->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(results()));
     canvas()->setFocus(Qt::TabFocusReason);
-    std::mt19937 random(20261219u + unsigned(std::hash<std::string>()(GetParam().name) % 1000));
+    std::mt19937 random(GetParam().seed);
     const QRect area = canvas()->contentsRect();
     auto anywhere = [&] {
         return QPoint(std::uniform_int_distribution<int>(area.left(), area.right())(random),

@@ -6,14 +6,12 @@
 #include "graphs_dialog.h"
 #include "graphs_dialog_form.h"
 #include "number_scale_draw.h"
-#include "plot_items.h"
 #include "plot_navigation.h"
 #include "tick_spacing.h"
 
 #include <QApplication>
 #include <QWheelEvent>
 
-#include <qwt_plot_canvas.h>
 #include <qwt_scale_div.h>
 #include <qwt_scale_engine.h>
 #include <qwt_text.h>
