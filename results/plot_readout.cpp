@@ -7,9 +7,9 @@
 #include <QPainter>
 #include <QPen>
 
+#include <qwt_interval.h>
 #include <qwt_picker_machine.h>
 #include <qwt_plot.h>
-#include <qwt_interval.h>
 #include <qwt_plot_curve.h>
 #include <qwt_plot_histogram.h>
 #include <qwt_plot_multi_barchart.h>

@@ -16,6 +16,7 @@
 
 #include <QCursor>
 #include <QDir>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QRegularExpression>
@@ -123,11 +124,13 @@ QStringList labelProblems(const QwtPlot *plot, int axis, QStringList *shown = nu
         rects << rect;
     }
     // Two labels at least wherever they have room: Qwt's steps grow by at most two and a half
-    // times, so an axis six labels long always has a step that shows two of them apart.
-    int extent = 0;
+    // times, so an axis seven labels long (a line each on the left, the widest label at the
+    // bottom) always has a step that shows two of them apart.
+    int extent = axis == QwtPlot::yLeft ? QFontMetrics(scale->font()).height() : 0;
     for (const QRect &rect : rects)
-        extent = std::max(extent, axis == QwtPlot::yLeft ? rect.height() : rect.width());
-    if (texts.size() < 2 && draw->length() >= 6 * extent)
+        if (axis == QwtPlot::xBottom)
+            extent = std::max(extent, rect.width());
+    if (texts.size() < 2 && draw->length() >= 7 * extent)
         problems << where + QStringLiteral(": fewer than two labels (")
                         + texts.join(QStringLiteral(" | ")) + QStringLiteral(") along %1 pixels")
                               .arg(draw->length());
@@ -306,13 +309,14 @@ std::string joined(const QStringList &lines) { return str(lines.join(QLatin1Char
 // ---------------------------------------------------------------- a drag
 
 // The share of the pixels in `area` (of `after`) that equal those of `before` moved by
-// `shift`.
+// `shift`; both images the same size.
 double shareMoved(const QImage &before, const QImage &after, const QRect &area, const QPoint &shift)
 {
+    const QRect inside = area.intersected(after.rect()).intersected(before.rect().translated(shift));
     qint64 same = 0;
     qint64 all = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x) {
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x) {
             ++all;
             same += before.pixel(x - shift.x(), y - shift.y()) == after.pixel(x, y);
         }
@@ -335,10 +339,16 @@ TEST_P(Navigation, ADragPansWithoutWarningAndMovesThePictureAsShown)
     ASSERT_TRUE(QTest::qWaitForWindowActive(results()));
     QTest::mouseMove(canvas(), centre());
     settle();
-    const QPoint shift(contents.width() / 5, contents.height() / 6);
-    double moved = 0;
+    // Whole pixels of the server at every ratio of the display runs (1, 1,25, 1,5, 2, 3).
+    const QPoint shift(contents.width() / 5 / 4 * 4, contents.height() / 6 / 4 * 4);
+    // Where the window reaches beyond the screen (at a scale factor the screen is too small
+    // for), only what Qt says is checked.
+    const bool wholeOnScreen = QRect(QPoint(0, 0), x.screenSize()).contains(onScreen);
+    double moved = 1;
     drag(canvas(), centre(), centre() + shift, [&] {
         settle();
+        if (!wholeOnScreen)
+            return;
         const QImage during = x.grabScreen(onScreen);
         keepScreenshot(x, QStringLiteral("pan-%1").arg(QLatin1String(GetParam().name)));
         // Away from the edges, where the frame and the uncovered strip are.
