@@ -5,6 +5,7 @@
 #include "plot_actions.h"
 #include "number_scale_draw.h"
 #include "number_text.h"
+#include "plot_navigation.h"
 #include "plot_readout.h"
 #include "simulation.h"
 #include "tick_spacing.h"
@@ -466,9 +467,9 @@ void GraphsDialog::setupPlot(QwtPlot *plot, const QColor &tint, const QString &t
     canvas->setPalette(QPalette(Qt::white));
     plot->setCanvas(canvas);
 
-    // panning and zooming, both children of the canvas
-    new QwtPlotPanner(canvas);
-    new QwtPlotMagnifier(canvas);
+    // panning and zooming, both children of the canvas, both kept to readable views
+    new PlotPanner(canvas);
+    new PlotMagnifier(canvas);
 }
 
 void GraphsDialog::createPlotItems()

@@ -3,6 +3,7 @@
 #include <qwt_scale_div.h>
 #include <qwt_text.h>
 
+#include <QStringList>
 #include <QVector>
 
 #include <algorithm>
@@ -13,6 +14,8 @@ namespace {
 // hundredth of a unit); the labels then round.
 constexpr int kMostFullDecimals = 6;
 constexpr int kMostShortDecimals = 2;
+// Two ticks that still write alike get more decimals, up to this many.
+constexpr int kMostDistinctDecimals = 12;
 
 int longestLabel(const QVector<double> &ticks, NumberScaleDraw::Form form)
 {
@@ -20,6 +23,16 @@ int longestLabel(const QVector<double> &ticks, NumberScaleDraw::Form form)
     for (double tick : ticks)
         longest = std::max(longest, int(shortNumber(tick, form.magnitude, form.decimals).size()));
     return longest;
+}
+
+// Whether no two of the ticks are written alike.
+bool distinct(const QVector<double> &ticks, NumberScaleDraw::Form form)
+{
+    QStringList labels;
+    for (double tick : ticks)
+        labels.append(shortNumber(tick, form.magnitude, form.decimals));
+    labels.sort();
+    return std::adjacent_find(labels.begin(), labels.end()) == labels.end();
 }
 
 } // namespace
@@ -39,6 +52,8 @@ NumberScaleDraw::Form NumberScaleDraw::form() const
     const int fullDecimals =
         decimalsFor(ticks, Magnitude::Units, kMostFullDecimals);
     full.decimals = fullDecimals < 0 ? kMostFullDecimals : fullDecimals;
+    while (full.decimals < kMostDistinctDecimals && !distinct(ticks, full))
+        ++full.decimals;
     if (fullLabelLimit <= 0 || longestLabel(ticks, full) <= fullLabelLimit)
         return full;
 
@@ -51,6 +66,8 @@ NumberScaleDraw::Form NumberScaleDraw::form() const
         if (decimals < 0)
             continue;
         const Form candidate{magnitude, decimals};
+        if (!distinct(ticks, candidate))
+            continue;
         const int length = longestLabel(ticks, candidate);
         if (length < bestLength) {
             best = candidate;

@@ -5,7 +5,7 @@
 #include <qwt_scale_draw.h>
 
 // Tick labels in Russian notation ("100 000", "0,5", never "1e+05"), all of one axis in one
-// form with the same decimals. An axis given a limit switches to the short forms
+// form with the same decimals, no two alike. An axis given a limit switches to the short forms
 // ("800 тыс.", "2,5 млн") once a full label would be longer than that many characters.
 class NumberScaleDraw : public QwtScaleDraw
 {

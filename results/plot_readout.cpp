@@ -7,11 +7,13 @@
 #include <QPainter>
 #include <QPen>
 
+#include <qwt_interval.h>
 #include <qwt_picker_machine.h>
 #include <qwt_plot.h>
 #include <qwt_plot_curve.h>
 #include <qwt_plot_histogram.h>
 #include <qwt_plot_multi_barchart.h>
+#include <qwt_scale_div.h>
 #include <qwt_scale_map.h>
 #include <qwt_scale_widget.h>
 #include <qwt_text.h>
@@ -339,12 +341,21 @@ Readout PlotReadout::shownReadout() const
 {
     if (!isActive() || dragging)
         return Readout();
-    if (keyboardCursor)
-        return readoutAt(keyboardX);
-    const QPoint pointer = trackerPosition();
-    if (pointer.x() < 0 || pointer.y() < 0 || !pickArea().contains(pointer))
+    Readout readout;
+    if (keyboardCursor) {
+        readout = readoutAt(keyboardX);
+    } else {
+        const QPoint pointer = trackerPosition();
+        if (pointer.x() < 0 || pointer.y() < 0 || !pickArea().contains(pointer))
+            return Readout();
+        readout = readoutUnder(pointer);
+    }
+    // Panned or zoomed off the canvas, the point takes its line and label with it.
+    const QwtInterval shown = plot()->axisScaleDiv(xAxis()).interval().normalized();
+    const double edge = 1e-9 * shown.width();
+    if (readout.x < shown.minValue() - edge || readout.x > shown.maxValue() + edge)
         return Readout();
-    return readoutUnder(pointer);
+    return readout;
 }
 
 Readout PlotReadout::readoutUnder(const QPoint &pos) const

@@ -38,7 +38,8 @@ public:
     // than `slack` (in the axis' units) before the first or after the last place.
     Readout readoutAt(double x, double slack = 0) const;
 
-    // What the label on screen says now; empty when none is shown.
+    // What the label on screen says now; empty when none is shown, as while its point lies
+    // off the canvas.
     Readout shownReadout() const;
     // Where that label is drawn, in canvas coordinates; empty when none is shown.
     QRect labelRect() const;
