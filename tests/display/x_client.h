@@ -37,6 +37,10 @@ public:
     // it on.
     void sendButtonPress(WId window, const QPoint &at);
 
+    // A text property of the window as the server holds it (_NET_WM_NAME: UTF-8 bytes),
+    // read by name; empty when the window has none.
+    QByteArray textProperty(WId window, const char *name);
+
 private:
     void sync();
 

@@ -70,13 +70,34 @@ TEST_F(DesktopEntry, StartsTheInstalledProgramAndShowsItsIcon)
     }
 }
 
-TEST_F(Metainfo, PassesAppstreamcliValidate)
+// With the network too: every URL the data carries must exist where the software centre
+// fetches it, so it carries none it cannot keep.
+class MetainfoValidation : public InstalledFiles, public ::testing::WithParamInterface<const char *>
 {
-    const QStringList arguments = {QStringLiteral("validate"), QStringLiteral("--no-net"), metainfoPath()};
+};
+
+TEST_P(MetainfoValidation, PassesAppstreamcliValidate)
+{
+    QStringList arguments = {QStringLiteral("validate")};
+    if (*GetParam())
+        arguments << QString::fromLatin1(GetParam());
+    arguments << metainfoPath();
     const CommandResult check = runCommand(QStringLiteral("appstreamcli"), arguments);
     EXPECT_EQ(check.exitCode, 0) << qPrintable(describe(QStringLiteral("appstreamcli"), arguments, check));
     const QStringList issues = linesStartingWith(check.output, {QStringLiteral("E:"), QStringLiteral("W:")});
     EXPECT_TRUE(issues.isEmpty()) << qPrintable(check.output);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, MetainfoValidation, ::testing::Values("", "--no-net"),
+                         [](const ::testing::TestParamInfo<const char *> &info) {
+                             return std::string(*info.param ? "Offline" : "WithNetwork");
+                         });
+
+TEST_F(Metainfo, CarriesNoAddressOnTheNet)
+{
+    const QString data = readTextFile(metainfoPath());
+    ASSERT_FALSE(data.isEmpty()) << qPrintable(metainfoPath());
+    EXPECT_FALSE(data.contains(QLatin1String("://"))) << qPrintable(data);
 }
 
 // The elements of the AppStream data that other files must agree with, by element name

@@ -97,15 +97,27 @@ TEST_F(Package, LintianFindsNoErrorsOrWarnings)
     EXPECT_EQ(lintian.exitCode, 0) << qPrintable(lintian.output);
 }
 
-TEST_F(Package, CarriesTheVersionOfTheBuildAndOfDebianChangelog)
+// The number of the Debian release this runs on ("12"), from os-release; empty on testing.
+QString debianRelease()
 {
+    const QRegularExpression id(QStringLiteral("^VERSION_ID=\"?([0-9]+)"), QRegularExpression::MultilineOption);
+    return id.match(readTextFile(QStringLiteral("/etc/os-release"))).captured(1);
+}
+
+// The package is built for the release it is built on, and its version says which:
+// 1.0~deb12 on Debian 12. The source's changelog keeps the plain version.
+TEST_F(Package, CarriesTheVersionOfTheBuildAndTheReleaseItIsBuiltFor)
+{
+    const QString release = debianRelease();
+    const QString version = QStringLiteral(MIRELTA_PROJECT_VERSION)
+                            + (release.isEmpty() ? QString() : QStringLiteral("~deb") + release);
     EXPECT_EQ(controlField(deb(), QStringLiteral("Package")), QStringLiteral("mirelta"));
-    EXPECT_EQ(controlField(deb(), QStringLiteral("Version")), QStringLiteral(MIRELTA_PROJECT_VERSION));
+    EXPECT_EQ(controlField(deb(), QStringLiteral("Version")), version);
     EXPECT_EQ(changelogField(QStringLiteral("Version")), QStringLiteral(MIRELTA_PROJECT_VERSION));
     const QString arch = runCommand(QStringLiteral("dpkg"), {QStringLiteral("--print-architecture")})
                              .output.trimmed();
     EXPECT_EQ(controlField(deb(), QStringLiteral("Architecture")), arch);
-    EXPECT_TRUE(deb().endsWith(QStringLiteral("/mirelta_%1_%2.deb").arg(MIRELTA_PROJECT_VERSION, arch)))
+    EXPECT_TRUE(deb().endsWith(QStringLiteral("/mirelta_%1_%2.deb").arg(version, arch)))
         << qPrintable(deb());
 }
 
@@ -129,6 +141,32 @@ TEST_F(Package, DependsOnRunTimeLibrariesOnly)
     for (const QString &name : names) {
         EXPECT_TRUE(name.startsWith(QLatin1String("lib")) && !name.endsWith(QLatin1String("-dev")))
             << qPrintable(name) << " is not a run-time library (Depends: " << qPrintable(depends) << ")";
+    }
+}
+
+// One address for reaching the developers, wherever a user or Debian's tools read one: the
+// About tab, the package's maintainer and its copyright file; no other one anywhere.
+TEST(Sources, NameOneContactAddress)
+{
+    const QString address = QStringLiteral("maintainers@mirelta.org");
+    const QRegularExpression mail(QStringLiteral("[A-Za-z0-9._%+-]+@[A-Za-z0-9-]+(\\.[A-Za-z0-9-]+)+"));
+    const QStringList mustName = {QStringLiteral("app/main_window_form.cpp"), QStringLiteral("debian/control"),
+                                  QStringLiteral("debian/copyright"), QStringLiteral("debian/changelog")};
+    QStringList files = mustName;
+    for (const QString &name : QDir(sourceRoot() + QStringLiteral("/res/desktop")).entryList(QDir::Files))
+        files << QStringLiteral("res/desktop/") + name;
+    for (const QString &file : files) {
+        const QString text = readTextFile(sourceRoot() + QLatin1Char('/') + file);
+        ASSERT_FALSE(text.isEmpty()) << qPrintable(file);
+        auto it = mail.globalMatch(text);
+        int found = 0;
+        while (it.hasNext()) {
+            EXPECT_EQ(it.next().captured(0), address) << qPrintable(file);
+            ++found;
+        }
+        if (mustName.contains(file)) {
+            EXPECT_GT(found, 0) << qPrintable(file) << " names no contact address";
+        }
     }
 }
 
