@@ -66,6 +66,8 @@ int runInSession(char **argv, std::string *error)
     sigprocmask(SIG_BLOCK, &passedOn, &previous);
     const pid_t pid = fork();
     if (pid == 0) {
+        // A group of its own: a signal passed on reaches the test under the bus as well.
+        setpgid(0, 0);
         sigprocmask(SIG_SETMASK, &previous, nullptr);
         prctl(PR_SET_PDEATHSIG, SIGTERM);
         execvp(args[0], const_cast<char *const *>(args.data()));
@@ -77,14 +79,17 @@ int runInSession(char **argv, std::string *error)
     if (pid < 0) {
         *error = std::string("cannot fork: ") + std::strerror(errno);
     } else {
+        setpgid(pid, pid); // also here, whichever side runs first
         int waited = 0;
         while (waitpid(pid, &waited, WNOHANG) == 0) {
             const timespec tick = {0, 100 * 1000 * 1000};
             const int signal = sigtimedwait(&passedOn, nullptr, &tick);
             if (signal > 0)
-                kill(pid, signal);
+                kill(-pid, signal);
         }
         status = WIFEXITED(waited) ? WEXITSTATUS(waited) : 128 + WTERMSIG(waited);
+        // Whatever of the group outlived the bus (the test itself, after a signal).
+        kill(-pid, SIGKILL);
     }
     sigprocmask(SIG_SETMASK, &previous, nullptr);
     if (!made.empty()) {

@@ -59,7 +59,10 @@ TEST(ResultsWindow, PanelsKeepAllFourBordersOnTheScreen)
     ASSERT_FALSE(shot.isNull());
     const QRgb background = results->palette().color(QPalette::Window).rgb();
 
-    int panels = 0;
+    // With QT_SCALE_FACTOR on top a window may be larger than the screen: only what the
+    // screen shows can be read.
+    const QRectF visible = QRectF(QPointF(0, 0), QSizeF(x.screenSize())).translated(-QPointF(origin));
+    int panels = 0, read = 0;
     for (const QFrame *panel : results->findChildren<QFrame *>()) {
         const QString name = panel->objectName();
         if (panel->frameShape() == QFrame::NoFrame || !panel->isVisible()
@@ -67,6 +70,9 @@ TEST(ResultsWindow, PanelsKeepAllFourBordersOnTheScreen)
             continue;
         ++panels;
         const QRectF onScreen(QPointF(panel->mapTo(results, QPoint(0, 0))) * ratio, QSizeF(panel->size()) * ratio);
+        if (!visible.contains(onScreen))
+            continue;
+        ++read;
         for (const char side : {'l', 't', 'r', 'b'}) {
             EXPECT_EQ(gapsAlong(shot, onScreen, side, ratio, background), 0)
                 << name.toStdString() << ", side " << side << ", at " << currentDisplaySetup().dpi
@@ -75,6 +81,10 @@ TEST(ResultsWindow, PanelsKeepAllFourBordersOnTheScreen)
     }
     // The course plot, the frame around the grid and its four plots.
     EXPECT_EQ(panels, 6);
+    EXPECT_GT(read, 0) << "no panel whole on the screen";
+    if (visible.contains(QRectF(QPointF(0, 0), QSizeF(results->size()) * ratio))) {
+        EXPECT_EQ(read, panels);
+    }
 }
 
 } // namespace
