@@ -56,6 +56,13 @@ QString changelogField(const QString &field)
         .output.trimmed();
 }
 
+// The number of the Debian release this runs on ("12"), from os-release; empty on testing.
+QString debianRelease()
+{
+    const QRegularExpression id(QStringLiteral("^VERSION_ID=\"?([0-9]+)"), QRegularExpression::MultilineOption);
+    return id.match(readTextFile(QStringLiteral("/etc/os-release"))).captured(1);
+}
+
 class Package : public ::testing::Test
 {
 protected:
@@ -83,6 +90,10 @@ TEST_F(Package, HoldsExactlyTheProgramItsDesktopFilesAndWhatDebhelperAdds)
         expected.insert("./usr/" + file);
     expected.insert("./usr/share/doc/mirelta/copyright");
     expected.insert("./usr/share/doc/mirelta/changelog.gz");
+    // Built on Debian 13 and later, for what their AppStream check says of the missing home page.
+    const QString release = debianRelease();
+    if (release.isEmpty() || release.toInt() >= 13)
+        expected.insert("./usr/share/lintian/overrides/mirelta");
     EXPECT_EQ(files, expected) << "in the package:\n" << joined(files) << "expected:\n"
                                << joined(expected);
 }
@@ -95,13 +106,6 @@ TEST_F(Package, LintianFindsNoErrorsOrWarnings)
     const QStringList tags = linesStartingWith(lintian.output, {QStringLiteral("E:"), QStringLiteral("W:")});
     EXPECT_TRUE(tags.isEmpty()) << qPrintable(describe(QStringLiteral("lintian"), arguments, lintian));
     EXPECT_EQ(lintian.exitCode, 0) << qPrintable(lintian.output);
-}
-
-// The number of the Debian release this runs on ("12"), from os-release; empty on testing.
-QString debianRelease()
-{
-    const QRegularExpression id(QStringLiteral("^VERSION_ID=\"?([0-9]+)"), QRegularExpression::MultilineOption);
-    return id.match(readTextFile(QStringLiteral("/etc/os-release"))).captured(1);
 }
 
 // The package is built for the release it is built on, and its version says which:
