@@ -7,9 +7,11 @@
 #include "x_client.h"
 
 #include <QColor>
+#include <QDir>
 #include <QFrame>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -57,6 +59,15 @@ TEST(ResultsWindow, PanelsKeepAllFourBordersOnTheScreen)
     const QPoint origin = x.screenOrigin(results->winId());
     const QImage shot = x.grabScreen(QRect(origin, results->size() * ratio));
     ASSERT_FALSE(shot.isNull());
+    // For a look at the window as drawn, where the developer asks for it.
+    const QByteArray dir = qgetenv("MIRELTA_RUN_SCREENSHOT_DIR");
+    if (!dir.isEmpty()) {
+        const QString path = QDir(QString::fromLocal8Bit(dir))
+                                 .filePath(QStringLiteral("results-%1dpi.png").arg(currentDisplaySetup().dpi));
+        shot.save(path);
+        std::printf("the results window: %s\n", qPrintable(path));
+        std::fflush(stdout);
+    }
     const QRgb background = results->palette().color(QPalette::Window).rgb();
 
     // With QT_SCALE_FACTOR on top a window may be larger than the screen: only what the
