@@ -101,7 +101,12 @@ TEST_F(Package, HoldsExactlyTheProgramItsDesktopFilesAndWhatDebhelperAdds)
 TEST_F(Package, LintianFindsNoErrorsOrWarnings)
 {
     const QStringList arguments = {QStringLiteral("--display-level"), QStringLiteral(">=warning"), deb()};
-    const CommandResult lintian = runCommand(QStringLiteral("lintian"), arguments);
+    // Debian 12's lintian leaves a file of its own in the temporary folder: one of the test's.
+    QTemporaryDir scratch;
+    ASSERT_TRUE(scratch.isValid());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TMPDIR"), scratch.path());
+    const CommandResult lintian = runCommand(QStringLiteral("lintian"), arguments, environment);
     ASSERT_TRUE(lintian.started) << qPrintable(lintian.output);
     const QStringList tags = linesStartingWith(lintian.output, {QStringLiteral("E:"), QStringLiteral("W:")});
     EXPECT_TRUE(tags.isEmpty()) << qPrintable(describe(QStringLiteral("lintian"), arguments, lintian));
