@@ -1,17 +1,25 @@
 #include "application_style.h"
 #include "high_dpi.h"
 #include "main_window.h"
+#include "start_up.h"
 
 #include <QApplication>
 
+#include <cstdio>
+#include <cstdlib>
+
 int main(int argc, char *argv[])
 {
-    // The desktop matches the running window to its menu entry and icon by this name
-    // (the entry's file name without ".desktop"), on X11 and on Wayland alike.
-    QApplication::setApplicationName(QStringLiteral("Mirelta"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Mirelta"));
-    QApplication::setDesktopFileName(QStringLiteral(MIRELTA_APP_ID));
+    // Before Qt: its platform plugin would abort with misleading advice.
+    const std::string noDisplay = noDisplayMessage(argc, argv, [](const char *name) -> const char * {
+        return std::getenv(name);
+    });
+    if (!noDisplay.empty()) {
+        std::fprintf(stderr, "%s\n", noDisplay.c_str());
+        return 1;
+    }
 
+    setApplicationNames();
     // Qt reads these attributes when the application object is created.
     enableHighDpiScaling();
     QApplication app(argc, argv);

@@ -336,7 +336,7 @@ TEST_F(MainFormTest, AboutTabTextsAndTheExactModeBoxStartingOff)
 {
     EXPECT_EQ(form.label_31->text(), QStringLiteral("Версия 1.0"));
     EXPECT_EQ(form.label_32->text(),
-              QStringLiteral("Разработчик: команда Mirelta (mirelta@example.org)"));
+              QStringLiteral("Разработчик: команда Mirelta (maintainers@mirelta.org)"));
     EXPECT_TRUE(form.label_2->text().contains(
         QStringLiteral("Среда полуэмпирического моделирования<br/>распространения COVID-19")));
     EXPECT_TRUE(Qt::mightBeRichText(form.label_2->text()));

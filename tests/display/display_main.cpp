@@ -5,6 +5,7 @@
 #include "display_setup.h"
 #include "high_dpi.h"
 #include "screen_reader_session.h"
+#include "start_up.h"
 #include "xvfb_server.h"
 
 #include <QAccessible>
@@ -61,9 +62,12 @@ int main(int argc, char **argv)
 
     if (setup.screenReader && !screenreader::insideSession()) {
         std::string reason;
-        screenreader::enterSession(argv, &reason);
-        std::fprintf(stderr, "display tests FAILED: no screen reader session: %s\n", reason.c_str());
-        return 1;
+        const int status = screenreader::runInSession(argv, &reason);
+        if (status < 0) {
+            std::fprintf(stderr, "display tests FAILED: no screen reader session: %s\n", reason.c_str());
+            return 1;
+        }
+        return status;
     }
 
     for (const char *name : kClearedVariables)
@@ -102,6 +106,7 @@ int main(int argc, char **argv)
     int status = 1;
     {
         // The program's own start-up.
+        setApplicationNames();
         enableHighDpiScaling();
         QApplication app(argc, argv);
         installApplicationStyle();

@@ -1,5 +1,7 @@
 #include "display_setup.h"
 
+#include "high_dpi.h"
+
 #include <QCoreApplication>
 
 bool parseDisplaySetup(const QStringList &arguments, DisplaySetup *setup, QString *error)
@@ -33,7 +35,7 @@ bool parseDisplaySetup(const QStringList &arguments, DisplaySetup *setup, QStrin
         }
     }
     if (!ratioGiven)
-        parsed.expectedRatio = parsed.dpi / 96.0;
+        parsed.expectedRatio = drawsAtOne(parsed.dpi / 96.0) ? 1 : parsed.dpi / 96.0;
     *setup = parsed;
     return true;
 }

@@ -7,7 +7,8 @@
 
 // How one process of the display tests runs, from its command line:
 //   --dpi=N                 density of the X server's screen (default 96)
-//   --expect-ratio=R        device pixel ratio the windows must get (default N / 96)
+//   --expect-ratio=R        device pixel ratio the windows must get (default N / 96, or 1
+//                           below 1.25 x 96 dpi)
 //   --setenv=NAME=VALUE     a variable set for Qt before the application starts (repeatable)
 //   --screen-reader         inside a D-Bus session of its own with the AT-SPI bus running, as
 //                           under a screen reader, so Qt's accessibility bridge is active

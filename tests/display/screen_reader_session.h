@@ -12,9 +12,11 @@ namespace screenreader {
 
 // True in the process that enterSession() started under a session bus of its own.
 bool insideSession();
-// Starts this program again, with the same arguments, under dbus-run-session; returns only
-// on failure, with the reason in *error.
-void enterSession(char **argv, std::string *error);
+// Runs this program again, with the same arguments, under dbus-run-session, and returns its
+// exit status (128 + the signal that ended it), or -1 with the reason in *error when it
+// could not start. The runtime folder made for the buses goes afterwards, however the run
+// ended; SIGINT, SIGTERM and SIGHUP are passed on to the run.
+int runInSession(char **argv, std::string *error);
 
 // The AT-SPI bus launcher, started once the X server is up (it names its bus by the
 // display) and stopped with the object, or by the kernel if the test process dies.

@@ -1,5 +1,6 @@
 // Whether the program switches Qt's high-DPI scaling on itself: always, unless the user's
-// own Qt setting turns it off or gives the factors itself.
+// own Qt setting turns it off or gives the factors itself; which screens it draws at exactly
+// 1; and the density the desktop sets in the X resources.
 
 #include "high_dpi.h"
 
@@ -62,6 +63,76 @@ TEST_P(HighDpiChoice, FollowsTheUsersOwnSetting)
 
 INSTANTIATE_TEST_SUITE_P(Environment, HighDpiChoice, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<ChoiceCase> &info) {
+                             return std::string(info.param.name);
+                         });
+
+struct FactorCase
+{
+    int dpi;
+    bool atOne;
+};
+
+void PrintTo(const FactorCase &c, std::ostream *out)
+{
+    *out << c.dpi << " dpi";
+}
+
+class ScreenFactor : public ::testing::TestWithParam<FactorCase>
+{
+};
+
+// 1.25 (120 dpi) is the first factor kept; 100 and 110 dpi draw as 96 does.
+TEST_P(ScreenFactor, BelowOneAndAQuarterIsExactlyOne)
+{
+    EXPECT_EQ(drawsAtOne(GetParam().dpi / 96.0), GetParam().atOne);
+}
+
+INSTANTIATE_TEST_SUITE_P(Densities, ScreenFactor,
+                         ::testing::Values(FactorCase{72, true}, FactorCase{96, true}, FactorCase{100, true},
+                                           FactorCase{110, true}, FactorCase{119, true},
+                                           FactorCase{120, false}, FactorCase{144, false},
+                                           FactorCase{192, false}),
+                         [](const ::testing::TestParamInfo<FactorCase> &info) {
+                             return std::to_string(info.param.dpi) + "Dpi";
+                         });
+
+struct ResourcesCase
+{
+    const char *name;
+    const char *resources;
+    int dpi;
+};
+
+const ResourcesCase kResources[] = {
+    {"None", "", 0},
+    {"AsXrdbWritesIt", "Xft.dpi:\t120\n", 120},
+    {"AmongOthers", "Xcursor.size:\t24\nXft.antialias:\t1\nXft.dpi:\t144\nXft.hinting:\t1\n", 144},
+    {"WithoutTheLastNewline", "Xft.dpi:\t100", 100},
+    {"LastOneCounts", "Xft.dpi:\t96\nXft.dpi:\t192\n", 192},
+    // Qt's xcb platform looks for exactly "Xft.dpi:" and a tab, and a whole number after it.
+    {"SpaceInsteadOfTab", "Xft.dpi: 120\n", 0},
+    {"OtherResource", "Xft.dpis:\t120\nXterm.dpi:\t120\n", 0},
+    {"NotANumber", "Xft.dpi:\tlarge\n", 0},
+    {"Fraction", "Xft.dpi:\t120.5\n", 0},
+    {"Zero", "Xft.dpi:\t0\n", 0},
+};
+
+void PrintTo(const ResourcesCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class XftDpi : public ::testing::TestWithParam<ResourcesCase>
+{
+};
+
+TEST_P(XftDpi, IsReadAsQtReadsIt)
+{
+    EXPECT_EQ(xftDpi(GetParam().resources), GetParam().dpi);
+}
+
+INSTANTIATE_TEST_SUITE_P(Resources, XftDpi, ::testing::ValuesIn(kResources),
+                         [](const ::testing::TestParamInfo<ResourcesCase> &info) {
                              return std::string(info.param.name);
                          });
 

@@ -1,6 +1,7 @@
 // On a real X server the windows follow the screen's density: the device pixel ratio is
-// the screen's own (1 at 96 dpi, above 1 on denser screens), every size stays the same in
-// device-independent pixels, and on scaled screens the images come from their 2x files.
+// the screen's own (exactly 1 below 120 dpi, above 1 on denser screens), every size stays
+// the same in device-independent pixels, and on scaled screens the images come from their
+// 2x files.
 
 #include "display_setup.h"
 #include "display_windows.h"
@@ -39,8 +40,9 @@ TEST(Scaling, DevicePixelRatioIsTheScreensOwn)
     EXPECT_NEAR(window.devicePixelRatioF(), expected, 0.01);
     EXPECT_NEAR(window.results()->devicePixelRatioF(), expected, 0.01);
     if (setup().environment.empty()) {
-        if (setup().dpi == 96) {
+        if (setup().dpi < 120) {
             EXPECT_EQ(window.devicePixelRatioF(), 1.0);
+            EXPECT_EQ(window.results()->devicePixelRatioF(), 1.0);
         } else {
             EXPECT_GT(window.devicePixelRatioF(), 1.0);
         }
@@ -49,14 +51,16 @@ TEST(Scaling, DevicePixelRatioIsTheScreensOwn)
 
 // Laid out as at 96 dpi, in device-independent pixels: a point of text is 4/3 of a
 // pixel, the window keeps its width and maximum, and the screen gives it ratio times as
-// many pixels.
+// many pixels. Below 120 dpi, drawn at 1, the text keeps the screen's own size (Qt gives
+// the fonts the density the factor leaves out).
 TEST(Scaling, MainWindowIsLaidOutAsAt96Dpi)
 {
     MainWindow window;
     ASSERT_TRUE(showAndWait(window));
-    EXPECT_NEAR(window.logicalDpiY(), 96, 1);
+    const double dpi = setup().environment.empty() && setup().dpi < 120 ? setup().dpi : 96;
+    EXPECT_NEAR(window.logicalDpiY(), dpi, 1);
     const QFontInfo font(window.font());
-    EXPECT_NEAR(font.pixelSize(), font.pointSizeF() * 96 / 72, 1.0) << font.pointSizeF() << " pt";
+    EXPECT_NEAR(font.pixelSize(), font.pointSizeF() * dpi / 72, 1.0) << font.pointSizeF() << " pt";
     EXPECT_EQ(window.maximumSize(), QSize(684, 504));
     EXPECT_EQ(window.width(), 684);
     const double ratio = setup().expectedRatio;

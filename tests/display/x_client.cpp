@@ -127,6 +127,24 @@ void XClient::sendButton(WId window, const QPoint &at, int button, bool down)
     sync();
 }
 
+QByteArray XClient::textProperty(WId window, const char *name)
+{
+    const unsigned atom = internAtom(connection, name);
+    if (!connected() || !atom)
+        return QByteArray();
+    xcb_get_property_reply_t *reply = xcb_get_property_reply(
+        connection,
+        xcb_get_property(connection, 0, xcb_window_t(window), atom, XCB_GET_PROPERTY_TYPE_ANY, 0,
+                         4096),
+        nullptr);
+    QByteArray value;
+    if (reply && reply->format == 8)
+        value = QByteArray(static_cast<const char *>(xcb_get_property_value(reply)),
+                           xcb_get_property_value_length(reply));
+    std::free(reply);
+    return value;
+}
+
 void XClient::sync()
 {
     // A round trip: every request sent before it has been carried out.

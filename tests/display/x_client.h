@@ -39,6 +39,10 @@ public:
     // The same for any button (1 left, 2 middle, 3 right), pressed or let go.
     void sendButton(WId window, const QPoint &at, int button, bool press);
 
+    // A text property of the window as the server holds it (_NET_WM_NAME: UTF-8 bytes),
+    // read by name; empty when the window has none.
+    QByteArray textProperty(WId window, const char *name);
+
 private:
     void sync();
 

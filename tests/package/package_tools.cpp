@@ -11,7 +11,12 @@ CommandResult runCommand(const QString &program, const QStringList &arguments,
 {
     CommandResult result;
     QProcess process;
-    process.setProcessEnvironment(environment);
+    // What the tools print is read as UTF-8, whatever locale the tests were started in
+    // (none at all on a minimal system, where xprop would escape every Cyrillic byte).
+    QProcessEnvironment withLocale = environment;
+    withLocale.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    withLocale.remove(QStringLiteral("LANGUAGE"));
+    process.setProcessEnvironment(withLocale);
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(program, arguments);
     if (!process.waitForStarted(30000)) {
@@ -22,11 +27,11 @@ CommandResult runCommand(const QString &program, const QStringList &arguments,
     if (!process.waitForFinished(timeoutSeconds * 1000)) {
         process.kill();
         process.waitForFinished(5000);
-        result.output = QString::fromLocal8Bit(process.readAll())
+        result.output = QString::fromUtf8(process.readAll())
                         + QStringLiteral("\n(killed after %1 s)").arg(timeoutSeconds);
         return result;
     }
-    result.output = QString::fromLocal8Bit(process.readAll());
+    result.output = QString::fromUtf8(process.readAll());
     if (process.exitStatus() == QProcess::NormalExit)
         result.exitCode = process.exitCode();
     return result;

@@ -15,7 +15,8 @@ struct CommandResult
     QString output;      // standard output and error, interleaved
 };
 
-// Runs a program to its end (at most timeoutSeconds, then it is killed).
+// Runs a program to its end (at most timeoutSeconds, then it is killed), in the C.UTF-8
+// locale, so that its messages are English and its output is UTF-8 wherever the tests run.
 CommandResult runCommand(const QString &program, const QStringList &arguments,
                          const QProcessEnvironment &environment
                          = QProcessEnvironment::systemEnvironment(),

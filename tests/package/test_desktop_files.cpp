@@ -6,6 +6,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QImage>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 
@@ -70,13 +71,46 @@ TEST_F(DesktopEntry, StartsTheInstalledProgramAndShowsItsIcon)
     }
 }
 
-TEST_F(Metainfo, PassesAppstreamcliValidate)
+// With the network too: every URL the data carries must exist where the software centre
+// fetches it, so it carries none it cannot keep. Mirelta has no home page: AppStream 1.0
+// (Debian 13) warns that the data names none, and that warning alone is let pass.
+class MetainfoValidation : public InstalledFiles, public ::testing::WithParamInterface<const char *>
 {
-    const QStringList arguments = {QStringLiteral("validate"), QStringLiteral("--no-net"), metainfoPath()};
+};
+
+TEST_P(MetainfoValidation, PassesAppstreamcliValidate)
+{
+    QStringList arguments = {QStringLiteral("validate")};
+    if (*GetParam())
+        arguments << QString::fromLatin1(GetParam());
+    arguments << metainfoPath();
     const CommandResult check = runCommand(QStringLiteral("appstreamcli"), arguments);
-    EXPECT_EQ(check.exitCode, 0) << qPrintable(describe(QStringLiteral("appstreamcli"), arguments, check));
-    const QStringList issues = linesStartingWith(check.output, {QStringLiteral("E:"), QStringLiteral("W:")});
+    const QRegularExpression noHomePage(QStringLiteral("^W: [^ ]+:~: url-homepage-missing$"));
+    QStringList issues;
+    bool excused = false;
+    for (const QString &line : linesStartingWith(check.output, {QStringLiteral("E:"), QStringLiteral("W:")})) {
+        if (noHomePage.match(line.trimmed()).hasMatch())
+            excused = true;
+        else
+            issues << line;
+    }
     EXPECT_TRUE(issues.isEmpty()) << qPrintable(check.output);
+    // appstreamcli fails on any warning: with the one let pass its status tells nothing more.
+    if (!excused) {
+        EXPECT_EQ(check.exitCode, 0) << qPrintable(describe(QStringLiteral("appstreamcli"), arguments, check));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, MetainfoValidation, ::testing::Values("", "--no-net"),
+                         [](const ::testing::TestParamInfo<const char *> &info) {
+                             return std::string(*info.param ? "Offline" : "WithNetwork");
+                         });
+
+TEST_F(Metainfo, CarriesNoAddressOnTheNet)
+{
+    const QString data = readTextFile(metainfoPath());
+    ASSERT_FALSE(data.isEmpty()) << qPrintable(metainfoPath());
+    EXPECT_FALSE(data.contains(QLatin1String("://"))) << qPrintable(data);
 }
 
 // The elements of the AppStream data that other files must agree with, by element name

@@ -9,12 +9,14 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+
 namespace {
 
 const QString kAppId = QStringLiteral(MIRELTA_APP_ID);
-// The window's own title, as the program sets it, and the name Qt adds to what X shows.
+// The window's own title, as the program sets it: X shows exactly that.
 const QString kWindowTitle = QStringLiteral("Среда полуэмпирического моделирования распространения COVID-19");
-const QString kDisplayName = QStringLiteral("Mirelta");
 
 // Long enough for a loaded machine to open the window; the program never ends by itself.
 constexpr int kStartSeconds = 30;
@@ -38,10 +40,10 @@ protected:
     }
 
     // The installed program with nothing of the user's desktop or Qt settings.
-    void start(const QProcessEnvironment &environment)
+    void start(const QProcessEnvironment &environment, const QStringList &arguments = QStringList())
     {
         program.setProcessEnvironment(environment);
-        program.start(builtPackage().root + QStringLiteral("/usr/bin/mirelta"), QStringList());
+        program.start(builtPackage().root + QStringLiteral("/usr/bin/mirelta"), arguments);
         ASSERT_TRUE(program.waitForStarted(10000)) << qPrintable(program.errorString());
     }
 
@@ -49,15 +51,68 @@ protected:
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "QT_SCALE_FACTOR",
-                                 "QT_QPA_PLATFORMTHEME", "QT_STYLE_OVERRIDE", "LD_LIBRARY_PATH"})
+                                 "QT_QPA_PLATFORMTHEME", "QT_STYLE_OVERRIDE", "LD_LIBRARY_PATH",
+                                 "LC_ALL", "LC_MESSAGES", "LANG", "LANGUAGE"})
             environment.remove(QString::fromLatin1(name));
         return environment;
     }
 
-    QString output() { return QString::fromLocal8Bit(program.readAll()); }
+    QString output() { return QString::fromUtf8(program.readAll()); }
 
     QProcess program;
 };
+
+struct NoDisplayCase
+{
+    const char *name;
+    const char *lang;     // nullptr: no locale at all, as on a minimal system
+    const char *argument; // nullptr: none
+    const char *says;     // a piece of the line in the locale's language
+};
+
+const NoDisplayCase kNoDisplayCases[] = {
+    {"NoLocale", nullptr, nullptr, "no display"},
+    {"NoLocaleHelp", nullptr, "--help", "no display"},
+    {"CLocale", "C", nullptr, "no display"},
+    {"RussianLocale", "ru_RU.UTF-8", nullptr, "нет дисплея"},
+    {"RussianLocaleHelp", "ru_RU.UTF-8", "--help", "нет дисплея"},
+};
+
+void PrintTo(const NoDisplayCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class InstalledProgramWithoutDisplay : public InstalledProgram,
+                                       public ::testing::WithParamInterface<NoDisplayCase>
+{
+};
+
+// Where there is no screen it says so in one line and ends with 1, before Qt's plugin loader
+// can abort with its advice to reinstall.
+TEST_P(InstalledProgramWithoutDisplay, SaysSoInOneLineAndExitsWithOne)
+{
+    const NoDisplayCase &c = GetParam();
+    QProcessEnvironment environment = cleanEnvironment();
+    if (c.lang)
+        environment.insert(QStringLiteral("LANG"), QString::fromLatin1(c.lang));
+    start(environment, c.argument ? QStringList(QString::fromLatin1(c.argument)) : QStringList());
+    ASSERT_TRUE(program.waitForFinished(kStartSeconds * 1000)) << "still running without a display";
+    const QString said = output();
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << qPrintable(said);
+    EXPECT_EQ(program.exitCode(), 1) << qPrintable(said);
+    EXPECT_EQ(said.count(QLatin1Char('\n')), 1) << qPrintable(said);
+    EXPECT_TRUE(said.endsWith(QLatin1Char('\n'))) << qPrintable(said);
+    EXPECT_TRUE(said.contains(QString::fromUtf8(c.says))) << qPrintable(said);
+    EXPECT_TRUE(said.contains(QLatin1String(" DISPLAY ")) && said.contains(QLatin1String("WAYLAND_DISPLAY")))
+        << qPrintable(said);
+    EXPECT_FALSE(said.contains(QLatin1String("Reinstalling"))) << qPrintable(said);
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, InstalledProgramWithoutDisplay, ::testing::ValuesIn(kNoDisplayCases),
+                         [](const ::testing::TestParamInfo<NoDisplayCase> &info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(InstalledProgram, StartsHeadlessAndKeepsRunning)
 {
@@ -130,8 +185,8 @@ TEST_F(InstalledProgram, OpensItsWindowOnXWithTheMenuEntrysClassAndTitle)
     // Desktops on X11 match the window to its entry by the class part of WM_CLASS.
     EXPECT_EQ(propertyStrings(display, window, QStringLiteral("WM_CLASS")),
               QStringList({command, desktopEntryValue(entry, QStringLiteral("StartupWMClass"))}));
-    EXPECT_EQ(propertyStrings(display, window, QStringLiteral("_NET_WM_NAME")),
-              QStringList({kWindowTitle + QStringLiteral(" \u2014 ") + kDisplayName}));
+    // The title as the window sets it, without the application's name after it.
+    EXPECT_EQ(propertyStrings(display, window, QStringLiteral("_NET_WM_NAME")), QStringList({kWindowTitle}));
     EXPECT_EQ(program.state(), QProcess::Running) << qPrintable(output());
 }
 

@@ -57,6 +57,13 @@ QString changelogField(const QString &field)
         .output.trimmed();
 }
 
+// The number of the Debian release this runs on ("12"), from os-release; empty on testing.
+QString debianRelease()
+{
+    const QRegularExpression id(QStringLiteral("^VERSION_ID=\"?([0-9]+)"), QRegularExpression::MultilineOption);
+    return id.match(readTextFile(QStringLiteral("/etc/os-release"))).captured(1);
+}
+
 class Package : public ::testing::Test
 {
 protected:
@@ -84,6 +91,10 @@ TEST_F(Package, HoldsExactlyTheProgramItsDesktopFilesAndWhatDebhelperAdds)
         expected.insert("./usr/" + file);
     expected.insert("./usr/share/doc/mirelta/copyright");
     expected.insert("./usr/share/doc/mirelta/changelog.gz");
+    // Built on Debian 13 and later, for what their AppStream check says of the missing home page.
+    const QString release = debianRelease();
+    if (release.isEmpty() || release.toInt() >= 13)
+        expected.insert("./usr/share/lintian/overrides/mirelta");
     EXPECT_EQ(files, expected) << "in the package:\n" << joined(files) << "expected:\n"
                                << joined(expected);
 }
@@ -91,22 +102,32 @@ TEST_F(Package, HoldsExactlyTheProgramItsDesktopFilesAndWhatDebhelperAdds)
 TEST_F(Package, LintianFindsNoErrorsOrWarnings)
 {
     const QStringList arguments = {QStringLiteral("--display-level"), QStringLiteral(">=warning"), deb()};
-    const CommandResult lintian = runCommand(QStringLiteral("lintian"), arguments);
+    // Debian 12's lintian leaves a file of its own in the temporary folder: one of the test's.
+    QTemporaryDir scratch;
+    ASSERT_TRUE(scratch.isValid());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TMPDIR"), scratch.path());
+    const CommandResult lintian = runCommand(QStringLiteral("lintian"), arguments, environment);
     ASSERT_TRUE(lintian.started) << qPrintable(lintian.output);
     const QStringList tags = linesStartingWith(lintian.output, {QStringLiteral("E:"), QStringLiteral("W:")});
     EXPECT_TRUE(tags.isEmpty()) << qPrintable(describe(QStringLiteral("lintian"), arguments, lintian));
     EXPECT_EQ(lintian.exitCode, 0) << qPrintable(lintian.output);
 }
 
-TEST_F(Package, CarriesTheVersionOfTheBuildAndOfDebianChangelog)
+// The package is built for the release it is built on, and its version says which:
+// 1.0~deb12 on Debian 12. The source's changelog keeps the plain version.
+TEST_F(Package, CarriesTheVersionOfTheBuildAndTheReleaseItIsBuiltFor)
 {
+    const QString release = debianRelease();
+    const QString version = QStringLiteral(MIRELTA_PROJECT_VERSION)
+                            + (release.isEmpty() ? QString() : QStringLiteral("~deb") + release);
     EXPECT_EQ(controlField(deb(), QStringLiteral("Package")), QStringLiteral("mirelta"));
-    EXPECT_EQ(controlField(deb(), QStringLiteral("Version")), QStringLiteral(MIRELTA_PROJECT_VERSION));
+    EXPECT_EQ(controlField(deb(), QStringLiteral("Version")), version);
     EXPECT_EQ(changelogField(QStringLiteral("Version")), QStringLiteral(MIRELTA_PROJECT_VERSION));
     const QString arch = runCommand(QStringLiteral("dpkg"), {QStringLiteral("--print-architecture")})
                              .output.trimmed();
     EXPECT_EQ(controlField(deb(), QStringLiteral("Architecture")), arch);
-    EXPECT_TRUE(deb().endsWith(QStringLiteral("/mirelta_%1_%2.deb").arg(MIRELTA_PROJECT_VERSION, arch)))
+    EXPECT_TRUE(deb().endsWith(QStringLiteral("/mirelta_%1_%2.deb").arg(version, arch)))
         << qPrintable(deb());
 }
 
@@ -130,6 +151,32 @@ TEST_F(Package, DependsOnRunTimeLibrariesOnly)
     for (const QString &name : names) {
         EXPECT_TRUE(name.startsWith(QLatin1String("lib")) && !name.endsWith(QLatin1String("-dev")))
             << qPrintable(name) << " is not a run-time library (Depends: " << qPrintable(depends) << ")";
+    }
+}
+
+// One address for reaching the developers, wherever a user or Debian's tools read one: the
+// About tab, the package's maintainer and its copyright file; no other one anywhere.
+TEST(Sources, NameOneContactAddress)
+{
+    const QString address = QStringLiteral("maintainers@mirelta.org");
+    const QRegularExpression mail(QStringLiteral("[A-Za-z0-9._%+-]+@[A-Za-z0-9-]+(\\.[A-Za-z0-9-]+)+"));
+    const QStringList mustName = {QStringLiteral("app/main_window_form.cpp"), QStringLiteral("debian/control"),
+                                  QStringLiteral("debian/copyright"), QStringLiteral("debian/changelog")};
+    QStringList files = mustName;
+    for (const QString &name : QDir(sourceRoot() + QStringLiteral("/res/desktop")).entryList(QDir::Files))
+        files << QStringLiteral("res/desktop/") + name;
+    for (const QString &file : files) {
+        const QString text = readTextFile(sourceRoot() + QLatin1Char('/') + file);
+        ASSERT_FALSE(text.isEmpty()) << qPrintable(file);
+        auto it = mail.globalMatch(text);
+        int found = 0;
+        while (it.hasNext()) {
+            EXPECT_EQ(it.next().captured(0), address) << qPrintable(file);
+            ++found;
+        }
+        if (mustName.contains(file)) {
+            EXPECT_GT(found, 0) << qPrintable(file) << " names no contact address";
+        }
     }
 }
 
