@@ -3,6 +3,7 @@
 #include "focus_frame.h"
 #include "graphs_dialog_form.h"
 #include "plot_actions.h"
+#include "plot_layout.h"
 #include "number_scale_draw.h"
 #include "number_text.h"
 #include "plot_navigation.h"
@@ -445,6 +446,7 @@ void GraphsDialog::setupPlot(QwtPlot *plot, const QColor &tint, const QString &t
     plot->setAutoFillBackground(true);
     plot->setPalette(QPalette(tint));
 
+    plot->setPlotLayout(new PlotLayout);
     plot->plotLayout()->setAlignCanvasToScales(true);
 
     // legend

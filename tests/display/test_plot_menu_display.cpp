@@ -126,7 +126,9 @@ TEST_F(PlotMenuOnScreen, OpensOnARightClickFromTheServer)
     const qreal ratio = results()->devicePixelRatioF();
     for (QwtPlot *plot : plots()) {
         QMenu *menu = PlotActions::of(plot)->menu();
-        const QPoint onCanvas = plot->canvas()->rect().center();
+        // High on the canvas, so that the menu fits below the click on every screen setting.
+        const QRect canvasRect = plot->canvas()->rect();
+        const QPoint onCanvas(canvasRect.center().x(), canvasRect.top() + canvasRect.height() / 4);
         const QPoint inWindow = plot->canvas()->mapTo(results(), onCanvas) * ratio;
         x.sendButton(results()->winId(), inWindow, 3, true);
         x.sendButton(results()->winId(), inWindow, 3, false);

@@ -12,9 +12,11 @@ CommandResult runCommand(const QString &program, const QStringList &arguments,
     CommandResult result;
     QProcess process;
     // What the tools print is read as UTF-8, whatever locale the tests were started in
-    // (none at all on a minimal system, where xprop would escape every Cyrillic byte).
+    // (none at all on a minimal system, where xprop would escape every Cyrillic byte),
+    // unless the caller chose a locale itself.
     QProcessEnvironment withLocale = environment;
-    withLocale.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    if (!environment.contains(QStringLiteral("LC_ALL")))
+        withLocale.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
     withLocale.remove(QStringLiteral("LANGUAGE"));
     process.setProcessEnvironment(withLocale);
     process.setProcessChannelMode(QProcess::MergedChannels);
