@@ -103,6 +103,12 @@ double lastX(const QVector<QPointF> &points)
 // ------------------------------------------------------------ accessible descriptions
 
 // What a plot tells a screen reader until the first run has filled it.
+// The plots' minimum heights, and the least canvas height that still reads as a plot once a
+// legend has grown by the run before's entry.
+constexpr int kSmallPlotMinimumHeight = 200;
+constexpr int kTotalPlotMinimumHeight = 250;
+constexpr int kUsableCanvasHeight = 50;
+
 const char kNoRunYet[] = "Моделирование ещё не проводилось.";
 const char kNoData[] = "Нет данных.";
 
@@ -485,11 +491,11 @@ void GraphsDialog::createPlotItems()
 
     ui->sitPlot->setAxisTitle(QwtPlot::yLeft, QStringLiteral("у.е."));
 
-    ui->illPlot->setMinimumSize(100, 200);
-    ui->diePlot->setMinimumSize(100, 200);
-    ui->sitPlot->setMinimumSize(100, 200);
-    ui->hospitalPlot->setMinimumSize(100, 200);
-    ui->totalPlot->setMinimumSize(100, 250);
+    ui->illPlot->setMinimumSize(100, kSmallPlotMinimumHeight);
+    ui->diePlot->setMinimumSize(100, kSmallPlotMinimumHeight);
+    ui->sitPlot->setMinimumSize(100, kSmallPlotMinimumHeight);
+    ui->hospitalPlot->setMinimumSize(100, kSmallPlotMinimumHeight);
+    ui->totalPlot->setMinimumSize(100, kTotalPlotMinimumHeight);
 
     // Items are attached after each plot's grid; the attach order is the legend order.
 
@@ -728,6 +734,19 @@ void GraphsDialog::showReferences(QwtPlot *plot)
     } else if (!shown && marker->plot()) {
         marker->detach();
     }
+
+    // The entry may cost the legend a row (with larger fonts, at 100 dpi, the stage chart's
+    // five entries take three): the plot grows rather than squeeze its canvas to a strip.
+    int minimum = plot == ui->totalPlot ? kTotalPlotMinimumHeight : kSmallPlotMinimumHeight;
+    if (shown) {
+        QwtPlotLayout *layout = plot->plotLayout();
+        const QRect content = plot->contentsRect();
+        layout->activate(plot, content);
+        const int around = plot->height() - qRound(layout->canvasRect().height());
+        minimum = std::max(minimum, around + kUsableCanvasHeight);
+        plot->updateLayout();
+    }
+    plot->setMinimumHeight(minimum);
 }
 
 void GraphsDialog::finishUpdate(QwtPlot *plot, double xMax, double yMax,

@@ -130,6 +130,8 @@ TEST_F(PlotMenuOnScreen, OpensOnARightClickFromTheServer)
         const QRect canvasRect = plot->canvas()->rect();
         const QPoint onCanvas(canvasRect.center().x(), canvasRect.top() + canvasRect.height() / 4);
         const QPoint inWindow = plot->canvas()->mapTo(results(), onCanvas) * ratio;
+        // Where the click goes: the plot's layout may still settle by a few pixels after it.
+        const QPoint clicked = plot->canvas()->mapToGlobal(onCanvas);
         x.sendButton(results()->winId(), inWindow, 3, true);
         x.sendButton(results()->winId(), inWindow, 3, false);
         ASSERT_TRUE(eventually([&] { return menu->isVisible(); }))
@@ -137,7 +139,7 @@ TEST_F(PlotMenuOnScreen, OpensOnARightClickFromTheServer)
         EXPECT_EQ(QApplication::activePopupWidget(), menu) << str(plot->objectName());
         // Where the click was, unless the screen ends there (a window larger than the screen
         // at a scale factor): then wholly on the screen.
-        expectPlaced(menu, plot->canvas()->mapToGlobal(onCanvas), str(plot->objectName()));
+        expectPlaced(menu, clicked, str(plot->objectName()));
         QTest::keyClick(menu, Qt::Key_Escape);
         ASSERT_TRUE(eventually([&] { return !menu->isVisible(); })) << str(plot->objectName());
         // The right button started no zoom (the magnifier's drag, whose release the menu
