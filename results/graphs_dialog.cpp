@@ -1,5 +1,7 @@
 #include "graphs_dialog.h"
 
+#include "accessibility.h"
+
 #include "focus_frame.h"
 #include "graphs_dialog_form.h"
 #include "number_scale_draw.h"
@@ -252,6 +254,7 @@ double totalAxisTop(int population, std::initializer_list<const QVector<QPointF>
 GraphsDialog::GraphsDialog(QWidget *parent)
     : QDialog(parent), ui(new GraphsDialogForm)
 {
+    installAccessibility();
     ui->setupForm(this);
     setWindowFlags(Qt::Window);
     createPlotItems();

@@ -1,0 +1,385 @@
+#include "accessibility.h"
+
+#include "plot_readout.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QScreen>
+#include <QWidget>
+#include <QWindow>
+
+#include <qwt_legend.h>
+#include <qwt_legend_label.h>
+#include <qwt_plot.h>
+#include <qwt_plot_canvas.h>
+#include <qwt_text.h>
+#include <qwt_text_label.h>
+
+#include <cmath>
+#include <map>
+
+namespace {
+
+// Marks an object while the toolkit's own interface is made for it, so that the factory
+// below lets the toolkit's factories answer.
+const char kToolkitInterface[] = "mirelta_toolkitAccessible";
+
+// A rectangle in global device-independent pixels, in the screen's device pixels, the way
+// Qt places the window on the screen: scaled about the origin of the widget's screen.
+QRect inDevicePixels(const QRect &rect, const QWidget *widget)
+{
+    if (!widget || rect.isNull())
+        return rect;
+    const QWindow *window = widget->window()->windowHandle();
+    const QScreen *screen = window ? window->screen() : QGuiApplication::primaryScreen();
+    const qreal factor = widget->devicePixelRatioF();
+    if (!screen || factor == 1)
+        return rect;
+    const QPoint origin = screen->geometry().topLeft();
+    return QRect((rect.topLeft() - origin) * factor + origin, rect.size() * factor);
+}
+
+QWidget *widgetOf(const QAccessibleInterface *iface)
+{
+    return iface ? qobject_cast<QWidget *>(iface->object()) : nullptr;
+}
+
+// The toolkit's interface of a widget, handed on in all but its rectangle.
+class DevicePixelInterface : public QAccessibleInterface
+{
+public:
+    explicit DevicePixelInterface(QAccessibleInterface *toolkit)
+        : toolkit(toolkit), toolkitId(QAccessible::uniqueId(toolkit))
+    {
+    }
+    ~DevicePixelInterface() override
+    {
+        // The toolkit's interface sits in the cache under its own id, unreachable but
+        // through this one: it goes with it.
+        QAccessible::deleteAccessibleInterface(toolkitId);
+    }
+
+    bool isValid() const override { return toolkit->isValid(); }
+    QObject *object() const override { return toolkit->object(); }
+    QWindow *window() const override { return toolkit->window(); }
+    QVector<QPair<QAccessibleInterface *, QAccessible::Relation>>
+    relations(QAccessible::Relation match) const override
+    {
+        return toolkit->relations(match);
+    }
+    QAccessibleInterface *focusChild() const override { return toolkit->focusChild(); }
+    // Children report device pixels as well, so a point in them is compared as it comes.
+    QAccessibleInterface *childAt(int x, int y) const override { return toolkit->childAt(x, y); }
+    QAccessibleInterface *parent() const override { return toolkit->parent(); }
+    QAccessibleInterface *child(int index) const override { return toolkit->child(index); }
+    int childCount() const override { return toolkit->childCount(); }
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        return toolkit->indexOfChild(child);
+    }
+    QString text(QAccessible::Text t) const override { return toolkit->text(t); }
+    void setText(QAccessible::Text t, const QString &text) override { toolkit->setText(t, text); }
+    QRect rect() const override
+    {
+        return inDevicePixels(toolkit->rect(), qobject_cast<QWidget *>(toolkit->object()));
+    }
+    QAccessible::Role role() const override { return toolkit->role(); }
+    QAccessible::State state() const override { return toolkit->state(); }
+    QColor foregroundColor() const override { return toolkit->foregroundColor(); }
+    QColor backgroundColor() const override { return toolkit->backgroundColor(); }
+    void *interface_cast(QAccessible::InterfaceType type) override
+    {
+        return toolkit->interface_cast(type);
+    }
+
+private:
+    QAccessibleInterface *toolkit;
+    QAccessible::Id toolkitId;
+};
+
+// A widget interface of the program's own, in device pixels.
+class Widget : public QAccessibleWidget
+{
+public:
+    Widget(QWidget *widget, QAccessible::Role role) : QAccessibleWidget(widget, role) {}
+    QRect rect() const override { return inDevicePixels(QAccessibleWidget::rect(), widget()); }
+};
+
+QwtPlot *plotOfCanvas(const QWidget *canvas)
+{
+    return canvas ? qobject_cast<QwtPlot *>(canvas->parentWidget()) : nullptr;
+}
+
+PlotReadout *readoutOfCanvas(const QWidget *canvas)
+{
+    const QwtPlot *plot = plotOfCanvas(canvas);
+    return plot && plot->canvas() == canvas ? PlotReadout::of(plot) : nullptr;
+}
+
+// One place of a plot's time axis that its keyboard cursor has stood on: named by the
+// readout there, focused while the cursor stands on it.
+class CursorPoint : public QAccessibleInterface
+{
+public:
+    CursorPoint(QWidget *canvas, double x) : canvas(canvas), x(x) {}
+
+    bool isValid() const override { return canvas && readoutOfCanvas(canvas); }
+    QObject *object() const override { return nullptr; }
+    QWindow *window() const override
+    {
+        return canvas ? canvas->window()->windowHandle() : nullptr;
+    }
+    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface *parent() const override
+    {
+        return canvas ? QAccessible::queryAccessibleInterface(canvas) : nullptr;
+    }
+    QAccessibleInterface *child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+    QString text(QAccessible::Text t) const override
+    {
+        const PlotReadout *readout = readoutOfCanvas(canvas);
+        if (t != QAccessible::Name || !readout)
+            return QString();
+        return readout->readoutAt(x).spoken();
+    }
+    void setText(QAccessible::Text, const QString &) override {}
+    QRect rect() const override
+    {
+        const PlotReadout *readout = readoutOfCanvas(canvas);
+        if (!readout)
+            return QRect();
+        // The cursor line, a few pixels wide, across the canvas.
+        const int line = readout->pixelAt(x);
+        const QRect strip(canvas->mapToGlobal(QPoint(line - 2, 0)), QSize(5, canvas->height()));
+        return inDevicePixels(strip, canvas);
+    }
+    QAccessible::Role role() const override { return QAccessible::ListItem; }
+    QAccessible::State state() const override
+    {
+        QAccessible::State state;
+        const PlotReadout *readout = readoutOfCanvas(canvas);
+        state.focusable = true;
+        state.selectable = true;
+        const bool current = readout && readout->keyboardCursorStands()
+                             && std::fabs(readout->keyboardCursorX() - x) < Readout::kSamePlace;
+        state.selected = current;
+        state.focused = current && canvas->hasFocus();
+        state.invisible = !canvas || !canvas->isVisible();
+        return state;
+    }
+
+private:
+    QPointer<QWidget> canvas;
+    double x;
+};
+
+// A plot's canvas: the chart, named by the plot's title, which holds the keyboard focus (a
+// screen reader speaks what has the focus). Its description is the run's summary or the
+// readout; its one child is the place the keyboard cursor stands on.
+class Canvas : public Widget
+{
+public:
+    explicit Canvas(QWidget *canvas) : Widget(canvas, QAccessible::Chart) {}
+    ~Canvas() override { forget(); }
+
+    QString text(QAccessible::Text t) const override
+    {
+        const QwtPlot *plot = plotOfCanvas(widget());
+        if (t == QAccessible::Name && plot)
+            return plot->title().text();
+        return Widget::text(t);
+    }
+    int childCount() const override { return current() ? 1 : 0; }
+    QAccessibleInterface *child(int index) const override
+    {
+        return index == 0 ? current() : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        return child && child == current() ? 0 : -1;
+    }
+    QAccessibleInterface *childAt(int x, int y) const override
+    {
+        QAccessibleInterface *point = current();
+        return point && point->rect().contains(x, y) ? point : nullptr;
+    }
+    QAccessibleInterface *focusChild() const override
+    {
+        QAccessibleInterface *point = current();
+        return point && widget()->hasFocus() ? point : Widget::focusChild();
+    }
+
+    // The point the keyboard cursor stands on; one interface per place for as long as
+    // the data stays, so that each step is a new focus and a step back the same one.
+    QAccessibleInterface *current() const
+    {
+        const PlotReadout *readout = readoutOfCanvas(widget());
+        if (!readout || !readout->keyboardCursorStands())
+            return nullptr;
+        const double x = readout->keyboardCursorX();
+        const long long key = std::llround(x / Readout::kSamePlace);
+        auto found = points.find(key);
+        if (found == points.end())
+            found = points
+                        .emplace(key, QAccessible::registerAccessibleInterface(
+                                          new CursorPoint(widget(), x)))
+                        .first;
+        return QAccessible::accessibleInterface(found->second);
+    }
+
+    void forget()
+    {
+        for (const auto &point : points)
+            QAccessible::deleteAccessibleInterface(point.second);
+        points.clear();
+    }
+
+private:
+    mutable std::map<long long, QAccessible::Id> points;
+};
+
+// The plot around the chart: an unnamed pane that holds the chart (its canvas), the axes and
+// the legend. The title label is left out, the chart says it.
+class Plot : public Widget
+{
+public:
+    explicit Plot(QwtPlot *plot) : Widget(plot, QAccessible::Pane) {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name || t == QAccessible::Description)
+            return QString();
+        return Widget::text(t);
+    }
+
+    QwtPlot *plot() const { return static_cast<QwtPlot *>(widget()); }
+
+    QList<QWidget *> parts() const
+    {
+        QList<QWidget *> parts;
+        for (QObject *child : plot()->children()) {
+            auto *w = qobject_cast<QWidget *>(child);
+            if (w && !w->isWindow() && w != plot()->titleLabel() && w != plot()->footerLabel())
+                parts.append(w);
+        }
+        return parts;
+    }
+    int childCount() const override { return parts().size(); }
+    QAccessibleInterface *child(int index) const override
+    {
+        const QList<QWidget *> list = parts();
+        return index >= 0 && index < list.size() ? QAccessible::queryAccessibleInterface(list[index])
+                                                 : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        return parts().indexOf(widgetOf(child));
+    }
+};
+
+// A legend: a list of the series' names.
+class Legend : public Widget
+{
+public:
+    explicit Legend(QwtLegend *legend) : Widget(legend, QAccessible::List) {}
+
+    QList<QwtLegendLabel *> entries() const
+    {
+        auto *legend = static_cast<QwtLegend *>(widget());
+        return legend->contentsWidget()->findChildren<QwtLegendLabel *>();
+    }
+    int childCount() const override { return entries().size(); }
+    QAccessibleInterface *child(int index) const override
+    {
+        const QList<QwtLegendLabel *> list = entries();
+        return index >= 0 && index < list.size() ? QAccessible::queryAccessibleInterface(list[index])
+                                                 : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        return entries().indexOf(qobject_cast<QwtLegendLabel *>(widgetOf(child)));
+    }
+};
+
+// One legend entry: the series' name, as a list item of its legend.
+class LegendEntry : public Widget
+{
+public:
+    explicit LegendEntry(QwtLegendLabel *label) : Widget(label, QAccessible::ListItem) {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name)
+            return static_cast<QwtLegendLabel *>(widget())->text().text();
+        return Widget::text(t);
+    }
+    QAccessibleInterface *parent() const override
+    {
+        for (QWidget *w = widget()->parentWidget(); w; w = w->parentWidget())
+            if (qobject_cast<QwtLegend *>(w))
+                return QAccessible::queryAccessibleInterface(w);
+        return Widget::parent();
+    }
+    int childCount() const override { return 0; }
+    QAccessibleInterface *child(int) const override { return nullptr; }
+};
+
+QAccessibleInterface *factory(const QString &, QObject *object)
+{
+    if (!object || !object->isWidgetType() || object->property(kToolkitInterface).toBool())
+        return nullptr;
+    auto *widget = static_cast<QWidget *>(object);
+    if (auto *plot = qobject_cast<QwtPlot *>(widget))
+        return new Plot(plot);
+    if (qobject_cast<QwtPlotCanvas *>(widget) && plotOfCanvas(widget))
+        return new Canvas(widget);
+    if (auto *legend = qobject_cast<QwtLegend *>(widget))
+        return new Legend(legend);
+    if (auto *label = qobject_cast<QwtLegendLabel *>(widget))
+        return new LegendEntry(label);
+
+    // A plain frame without a name only holds other widgets: a pane that a screen reader
+    // passes over, not a "frame" (its word for a window).
+    if (widget->metaObject() == &QFrame::staticMetaObject && widget->accessibleName().isEmpty())
+        return new Widget(widget, QAccessible::Pane);
+
+    widget->setProperty(kToolkitInterface, true);
+    QAccessibleInterface *toolkit = QAccessible::queryAccessibleInterface(widget);
+    widget->setProperty(kToolkitInterface, QVariant());
+    return toolkit ? new DevicePixelInterface(toolkit) : nullptr;
+}
+
+Canvas *canvasInterface(QWidget *canvas)
+{
+    return dynamic_cast<Canvas *>(QAccessible::queryAccessibleInterface(canvas));
+}
+
+} // namespace
+
+void installAccessibility()
+{
+    QAccessible::installFactory(factory);
+}
+
+void announceCursorPoint(QWidget *canvas)
+{
+    if (!QAccessible::isActive())
+        return;
+    Canvas *chart = canvasInterface(canvas);
+    QAccessibleInterface *point = chart ? chart->current() : nullptr;
+    if (!point)
+        return;
+    QAccessibleEvent focus(point, QAccessible::Focus);
+    QAccessible::updateAccessibility(&focus);
+}
+
+void forgetCursorPoints(QWidget *canvas)
+{
+    if (Canvas *chart = canvasInterface(canvas))
+        chart->forget();
+}
