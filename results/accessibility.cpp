@@ -368,8 +368,7 @@ void installAccessibility()
 
 void announceCursorPoint(QWidget *canvas)
 {
-    if (!QAccessible::isActive())
-        return;
+    // Sent as the toolkit sends its own: it goes nowhere while nobody listens.
     Canvas *chart = canvasInterface(canvas);
     QAccessibleInterface *point = chart ? chart->current() : nullptr;
     if (!point)

@@ -17,7 +17,7 @@ class QWidget;
 void installAccessibility();
 
 // The keyboard cursor of a plot's canvas has moved: the point it stands on takes the
-// accessibility focus. Nothing happens while no screen reader listens.
+// accessibility focus.
 void announceCursorPoint(QWidget *canvas);
 
 // The canvas' data changed: the points handed out before are gone.

@@ -400,6 +400,8 @@ void DesktopSession::readOrca()
             std::lock_guard<std::mutex> lock(mutex);
             debugLog += line;
             debugLog += '\n';
+            ++debugLines;
+            changed.notify_all();
             if (debugLog.size() > (8u << 20))
                 debugLog.erase(0, debugLog.size() - (4u << 20));
             if (utteranceIn(line, &text)) {
@@ -471,8 +473,8 @@ void DesktopSession::waitForSilence(std::chrono::milliseconds quiet,
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     std::unique_lock<std::mutex> lock(mutex);
     for (;;) {
-        const std::size_t count = utterances.size();
-        if (!changed.wait_for(lock, quiet, [&] { return utterances.size() != count; }))
+        const std::size_t count = debugLines;
+        if (!changed.wait_for(lock, quiet, [&] { return debugLines != count; }))
             return;
         if (std::chrono::steady_clock::now() > deadline)
             return;

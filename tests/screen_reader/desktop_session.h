@@ -64,7 +64,8 @@ public:
     // -1 when none came within the timeout.
     long waitForSpoken(const std::string &text, std::size_t from,
                        std::chrono::milliseconds timeout) const;
-    // Waits until nothing new has been spoken for `quiet`, at most `timeout`.
+    // Waits until Orca has been idle for `quiet` (nothing spoken, nothing logged: its
+    // queue of events worked through), at most `timeout`.
     void waitForSilence(std::chrono::milliseconds quiet, std::chrono::milliseconds timeout) const;
     // All of Orca's debug output so far (the latest few megabytes).
     std::string orcaOutput() const;
@@ -110,4 +111,5 @@ private:
     std::vector<std::string> utterances;
     std::vector<std::chrono::steady_clock::time_point> times;
     std::string debugLog; // all of Orca's output, for a failing test's message
+    std::size_t debugLines = 0;
 };
