@@ -20,6 +20,8 @@
 
 #include <cmath>
 #include <map>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -47,22 +49,28 @@ QWidget *widgetOf(const QAccessibleInterface *iface)
     return iface ? qobject_cast<QWidget *>(iface->object()) : nullptr;
 }
 
-// The toolkit's interface of a widget, handed on in all but its rectangle.
+// The toolkit's interface of a widget, handed on in all but its rectangles: its own, and
+// those of its children that are no widgets (the tabs of a tab bar), which it wraps alike.
 class DevicePixelInterface : public QAccessibleInterface
 {
 public:
-    explicit DevicePixelInterface(QAccessibleInterface *toolkit)
-        : toolkit(toolkit), toolkitId(QAccessible::uniqueId(toolkit))
+    // owned: the toolkit's interface goes with this one (a widget's own); otherwise its
+    // parent's interface owns it (a tab). widget: whose scale the rectangle takes.
+    DevicePixelInterface(QAccessibleInterface *toolkit, bool owned, QWidget *widget)
+        : toolkit(toolkit), toolkitId(owned ? QAccessible::uniqueId(toolkit) : 0), widget(widget)
     {
     }
     ~DevicePixelInterface() override
     {
-        // The toolkit's interface sits in the cache under its own id, unreachable but
+        for (const auto &child : children)
+            QAccessible::deleteAccessibleInterface(child.second);
+        // A widget's toolkit interface sits in the cache under its own id, unreachable but
         // through this one: it goes with it.
-        QAccessible::deleteAccessibleInterface(toolkitId);
+        if (toolkitId)
+            QAccessible::deleteAccessibleInterface(toolkitId);
     }
 
-    bool isValid() const override { return toolkit->isValid(); }
+    bool isValid() const override { return widget && toolkit->isValid(); }
     QObject *object() const override { return toolkit->object(); }
     QWindow *window() const override { return toolkit->window(); }
     QVector<QPair<QAccessibleInterface *, QAccessible::Relation>>
@@ -70,22 +78,29 @@ public:
     {
         return toolkit->relations(match);
     }
-    QAccessibleInterface *focusChild() const override { return toolkit->focusChild(); }
-    // Children report device pixels as well, so a point in them is compared as it comes.
-    QAccessibleInterface *childAt(int x, int y) const override { return toolkit->childAt(x, y); }
+    QAccessibleInterface *focusChild() const override { return wrapped(toolkit->focusChild()); }
+    // The children's rectangles are in device pixels as well: a point is compared as it
+    // comes, with them.
+    QAccessibleInterface *childAt(int x, int y) const override
+    {
+        for (int i = 0; i < childCount(); ++i)
+            if (QAccessibleInterface *c = child(i); c && c->rect().contains(x, y))
+                return c;
+        return nullptr;
+    }
     QAccessibleInterface *parent() const override { return toolkit->parent(); }
-    QAccessibleInterface *child(int index) const override { return toolkit->child(index); }
+    QAccessibleInterface *child(int index) const override { return wrapped(toolkit->child(index)); }
     int childCount() const override { return toolkit->childCount(); }
     int indexOfChild(const QAccessibleInterface *child) const override
     {
+        for (const auto &own : children)
+            if (QAccessible::accessibleInterface(own.second) == child)
+                return toolkit->indexOfChild(own.first);
         return toolkit->indexOfChild(child);
     }
     QString text(QAccessible::Text t) const override { return toolkit->text(t); }
     void setText(QAccessible::Text t, const QString &text) override { toolkit->setText(t, text); }
-    QRect rect() const override
-    {
-        return inDevicePixels(toolkit->rect(), qobject_cast<QWidget *>(toolkit->object()));
-    }
+    QRect rect() const override { return inDevicePixels(toolkit->rect(), widget); }
     QAccessible::Role role() const override { return toolkit->role(); }
     QAccessible::State state() const override { return toolkit->state(); }
     QColor foregroundColor() const override { return toolkit->foregroundColor(); }
@@ -96,8 +111,24 @@ public:
     }
 
 private:
+    // A child without a widget of its own, wrapped once; a widget's interface as it is.
+    QAccessibleInterface *wrapped(QAccessibleInterface *child) const
+    {
+        if (!child || child->object() || child == this)
+            return child;
+        for (const auto &own : children)
+            if (own.first == child || QAccessible::accessibleInterface(own.second) == child)
+                return QAccessible::accessibleInterface(own.second);
+        const QAccessible::Id id = QAccessible::registerAccessibleInterface(
+            new DevicePixelInterface(child, false, widget));
+        children.emplace_back(child, id);
+        return QAccessible::accessibleInterface(id);
+    }
+
     QAccessibleInterface *toolkit;
     QAccessible::Id toolkitId;
+    QPointer<QWidget> widget;
+    mutable std::vector<std::pair<QAccessibleInterface *, QAccessible::Id>> children;
 };
 
 // A widget interface of the program's own, in device pixels.
@@ -351,7 +382,7 @@ QAccessibleInterface *factory(const QString &, QObject *object)
     widget->setProperty(kToolkitInterface, true);
     QAccessibleInterface *toolkit = QAccessible::queryAccessibleInterface(widget);
     widget->setProperty(kToolkitInterface, QVariant());
-    return toolkit ? new DevicePixelInterface(toolkit) : nullptr;
+    return toolkit ? new DevicePixelInterface(toolkit, true, widget) : nullptr;
 }
 
 Canvas *canvasInterface(QWidget *canvas)
