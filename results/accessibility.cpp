@@ -5,6 +5,7 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QFrame>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
@@ -395,6 +396,14 @@ Canvas *canvasInterface(QWidget *canvas)
 void installAccessibility()
 {
     QAccessible::installFactory(factory);
+    // Every accessibility event of a widget made before now (the main window's form names its
+    // fields) has left the toolkit's interface in the cache: those go, so that the next query
+    // comes here.
+    for (QWidget *widget : QApplication::allWidgets()) {
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(widget);
+        if (iface && !dynamic_cast<DevicePixelInterface *>(iface) && !dynamic_cast<Widget *>(iface))
+            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(iface));
+    }
 }
 
 void announceCursorPoint(QWidget *canvas)

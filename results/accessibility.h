@@ -12,8 +12,9 @@ class QWidget;
 // - every rectangle is in the screen's device pixels. Qt 5's AT-SPI bridge hands on the
 //   device-independent ones, which on a scaled screen point at the wrong place.
 //
-// Installs the interface factory; installing it again does nothing. Interfaces created
-// before it keep the toolkit's.
+// Installs the interface factory; installing it again changes nothing. Widgets whose
+// toolkit interfaces were made before (every accessibility event makes one) get the
+// program's from the next query on.
 void installAccessibility();
 
 // The keyboard cursor of a plot's canvas has moved: the point it stands on takes the

@@ -32,6 +32,16 @@ const char kLauncher[] = "/usr/libexec/at-spi-bus-launcher";
 // What Orca says once it is up, in the C locale the session runs in.
 const char kOrcaOn[] = "Screen reader on.";
 const char kSpeechPrefix[] = "SPEECH OUTPUT: '";
+// What the test's own surroundings may set and a user's desktop here does not: a headless
+// platform, the user's scaling settings, another desktop's theme, bus or display.
+const char *const kClearedVariables[] = {
+    "QT_QPA_PLATFORM",         "QT_SCALE_FACTOR",         "QT_SCREEN_SCALE_FACTORS",
+    "QT_AUTO_SCREEN_SCALE_FACTOR", "QT_ENABLE_HIGHDPI_SCALING", "QT_SCALE_FACTOR_ROUNDING_POLICY",
+    "QT_DEVICE_PIXEL_RATIO",   "QT_FONT_DPI",             "QT_USE_PHYSICAL_DPI",
+    "QT_QPA_PLATFORMTHEME",    "QT_STYLE_OVERRIDE",       "QT_LINUX_ACCESSIBILITY_ALWAYS_ON",
+    "XDG_CURRENT_DESKTOP",     "DESKTOP_SESSION",         "WAYLAND_DISPLAY",
+    "AT_SPI_BUS_ADDRESS",      "SESSION_MANAGER",         "XAUTHORITY",
+    "MIRELTA_SCREEN_READER_SESSION"};
 
 // Reads one line (without its end) from fd within the timeout.
 bool readLine(int fd, std::string *line, std::chrono::milliseconds timeout)
@@ -105,6 +115,8 @@ pid_t DesktopSession::startInSession(const std::vector<std::string> &args, int o
         const std::string entry = *variable;
         const std::string name = entry.substr(0, entry.find('='));
         bool replaced = false;
+        for (const char *cleared : kClearedVariables)
+            replaced = replaced || name == cleared;
         for (const auto &own : environment)
             replaced = replaced || own.first == name;
         for (const auto &own : extra)
@@ -180,7 +192,10 @@ bool DesktopSession::start(const Options &wanted)
                    {"LC_ALL", "C.UTF-8"},
                    {"LANGUAGE", ""},
                    {"NO_AT_BRIDGE", ""},
-                   {"GTK_MODULES", ""}};
+                   {"GTK_MODULES", ""},
+                   {"QT_QPA_PLATFORM", "xcb"},
+                   // The widgets paint in software; no GL driver for every window.
+                   {"QT_XCB_GL_INTEGRATION", "none"}};
 
     server = std::make_unique<XvfbServer>(16 * options.dpi, 9 * options.dpi, options.dpi);
     std::string reason;

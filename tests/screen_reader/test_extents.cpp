@@ -181,9 +181,9 @@ TEST_P(Extents, MatchTheWindowSystemsGeometry)
             if (part.box.width <= 0 || part.box.height <= 0)
                 continue;
             ++parts;
-            // The results window scrolls nothing: every part showing is inside; so are the
-            // main window's tabs (no widgets of their own, wrapped apart).
-            if (window.role == "dialog" || part.role == "page tab") {
+            // Every part showing is inside, the main window's tabs (no widgets of their own)
+            // and its form (made before the results window) too.
+            {
                 EXPECT_GE(part.box.x, window.box.x - 1) << part.role << " " << part.name;
                 EXPECT_GE(part.box.y, window.box.y - 1) << part.role << " " << part.name;
                 EXPECT_LE(part.box.right(), window.box.right() + 1) << part.role << " " << part.name;
