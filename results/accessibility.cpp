@@ -58,7 +58,8 @@ public:
     // owned: the toolkit's interface goes with this one (a widget's own); otherwise its
     // parent's interface owns it (a tab). widget: whose scale the rectangle takes.
     DevicePixelInterface(QAccessibleInterface *toolkit, bool owned, QWidget *widget)
-        : toolkit(toolkit), toolkitId(owned ? QAccessible::uniqueId(toolkit) : 0), widget(widget)
+        : toolkit(toolkit), toolkitId(owned ? QAccessible::uniqueId(toolkit) : 0),
+          own(owned ? widget : nullptr), widget(widget)
     {
     }
     ~DevicePixelInterface() override
@@ -72,7 +73,9 @@ public:
     }
 
     bool isValid() const override { return widget && toolkit->isValid(); }
-    QObject *object() const override { return toolkit->object(); }
+    // Kept apart: the cache asks for it when it deletes this interface, and at the end of
+    // the program it may have deleted the toolkit's before.
+    QObject *object() const override { return own; }
     QWindow *window() const override { return toolkit->window(); }
     QVector<QPair<QAccessibleInterface *, QAccessible::Relation>>
     relations(QAccessible::Relation match) const override
@@ -128,6 +131,7 @@ private:
 
     QAccessibleInterface *toolkit;
     QAccessible::Id toolkitId;
+    QPointer<QWidget> own; // the widget this is the interface of; none for a tab
     QPointer<QWidget> widget;
     mutable std::vector<std::pair<QAccessibleInterface *, QAccessible::Id>> children;
 };
