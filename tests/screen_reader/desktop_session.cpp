@@ -482,6 +482,22 @@ long DesktopSession::waitForSpoken(const std::string &text, std::size_t from,
     return found;
 }
 
+long DesktopSession::waitForSpoken(const std::regex &pattern, std::size_t from,
+                                   std::chrono::milliseconds timeout) const
+{
+    std::unique_lock<std::mutex> lock(mutex);
+    long found = -1;
+    changed.wait_for(lock, timeout, [&] {
+        for (std::size_t i = from; i < utterances.size(); ++i)
+            if (std::regex_match(utterances[i], pattern)) {
+                found = long(i);
+                return true;
+            }
+        return false;
+    });
+    return found;
+}
+
 void DesktopSession::waitForSilence(std::chrono::milliseconds quiet,
                                     std::chrono::milliseconds timeout) const
 {

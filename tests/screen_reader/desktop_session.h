@@ -9,6 +9,7 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <regex>
 #include <string>
 #include <thread>
 #include <utility>
@@ -63,6 +64,9 @@ public:
     // Waits until an utterance from index `from` on contains `text`; returns its index, or
     // -1 when none came within the timeout.
     long waitForSpoken(const std::string &text, std::size_t from,
+                       std::chrono::milliseconds timeout) const;
+    // The same for an utterance that the pattern matches in whole.
+    long waitForSpoken(const std::regex &pattern, std::size_t from,
                        std::chrono::milliseconds timeout) const;
     // Waits until Orca has been idle for `quiet` (nothing spoken, nothing logged: its
     // queue of events worked through), at most `timeout`.
