@@ -1,5 +1,5 @@
 // What Orca speaks in the results window after a run started from the keyboard: each plot
-// once by its name as a chart, then at every step of its day cursor (Home, Right, Left,
+// once by its name as a chart (no "frame" for it or around it), then at every step of its day cursor (Home, Right, Left,
 // End) the readout there, numbers and units in words, soon after the key.
 
 #include "desktop_session.h"
@@ -168,6 +168,17 @@ TEST_P(SpokenPlots, EveryStepOfTheDayCursorIsSpoken)
     ASSERT_GE(session->waitForSpoken(plot.title, before, kWait), 0)
         << "Tab never reached " << plot.title << "; Orca said:\n" << said(before);
     session->waitForSilence(700ms, kWait);
+    // A chart, named once (not plot, title and canvas), and no "frame" on the way.
+    const std::vector<std::string> heard = session->spoken();
+    int named = 0;
+    for (std::size_t i = before; i < heard.size(); ++i) {
+        if (heard[i].find(plot.title) != std::string::npos) {
+            ++named;
+            EXPECT_EQ(heard[i], std::string(plot.title) + " chart.");
+        }
+        EXPECT_EQ(heard[i].find("frame"), std::string::npos) << heard[i];
+    }
+    EXPECT_EQ(named, 1) << said(before);
 
     expectReadout(speechFor("Home", plot.home), plot.home);
     expectReadout(speechFor("Right", plot.second), plot.second);
