@@ -1,6 +1,7 @@
 #include "main_window.h"
 
-#include "accessible_roles.h"
+#include "accessibility.h"
+
 #include "counter_measure.h"
 #include "counter_measure_form.h"
 #include "form_reader.h"
@@ -53,7 +54,7 @@ MainWindow::MainWindow(QWidget *parent)
       simulate([](const SimulationInputs &inputs) { return runSimulation(inputs); })
 {
     // Before any widget is asked for its accessible interface.
-    installFormRoles();
+    installAccessibility();
     ui->setupForm(this);
     graphsDialog = new GraphsDialog(this);
     // While the run computes the keyboard stays where it was; the results take it once

@@ -1,5 +1,7 @@
 #include "graphs_dialog.h"
 
+#include "accessibility.h"
+
 #include "focus_frame.h"
 #include "graphs_dialog_form.h"
 #include "plot_actions.h"
@@ -415,6 +417,7 @@ struct GraphsDialog::PlotState
 GraphsDialog::GraphsDialog(QWidget *parent)
     : QDialog(parent), ui(new GraphsDialogForm)
 {
+    installAccessibility();
     ui->setupForm(this);
     setWindowFlags(Qt::Window);
     createPlotItems();

@@ -1,5 +1,7 @@
 #include "plot_readout.h"
 
+#include "accessibility.h"
+
 #include <QEvent>
 #include <QFontMetrics>
 #include <QKeyEvent>
@@ -172,6 +174,7 @@ PlotReadout *PlotReadout::of(const QwtPlot *plot)
 void PlotReadout::setSummary(const QString &text)
 {
     summary = text;
+    forgetCursorPoints(canvas());
     if (keyboardCursor) {
         keyboardCursor = false;
         reset();
@@ -419,6 +422,9 @@ bool PlotReadout::stepKeyboardCursor(Step step)
                             Qt::NoModifier);
     transition(&hover);
     updateDisplay();
+    // The description's change event carries no text that a screen reader speaks; a new
+    // focus does. It goes first, so that the reader need not work through the other.
+    announceCursorPoint(canvas());
     setDescription(readoutAt(to).spoken());
     return true;
 }

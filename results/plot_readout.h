@@ -17,8 +17,9 @@ class QwtPlot;
 //
 // The canvas takes the keyboard focus. Left and Right move the keyboard cursor one point
 // (column, interval) at a time, Home and End to the first and the last; while it stands,
-// the plot's accessible description is its readout, so a screen reader speaks every step.
-// Otherwise the description is the run's summary. A child of the plot's canvas.
+// the plot's accessible description is its readout, and the place it stands on takes the
+// accessibility focus, so a screen reader speaks every step. Otherwise the description is
+// the run's summary. A child of the plot's canvas.
 class PlotReadout : public QwtPlotPicker
 {
     Q_OBJECT
@@ -37,6 +38,12 @@ public:
     // What the plot shows at x on its time axis; empty outside the data, or farther outside
     // than `slack` (in the axis' units) before the first or after the last place.
     Readout readoutAt(double x, double slack = 0) const;
+
+    // Whether the keyboard cursor stands, and where on the time axis.
+    bool keyboardCursorStands() const { return keyboardCursor; }
+    double keyboardCursorX() const { return keyboardX; }
+    // The canvas x of a place on the time axis.
+    int pixelAt(double x) const { return pixelOf(x).x(); }
 
     // What the label on screen says now; empty when none is shown, as while its point lies
     // off the canvas.

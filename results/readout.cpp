@@ -5,6 +5,7 @@
 #include <QtGlobal>
 
 #include <cmath>
+#include <cstdlib>
 
 namespace {
 
@@ -15,6 +16,20 @@ int decimalsOf(double value)
     while (decimals < 6 && value != 0 && std::fabs(value) * std::pow(10.0, decimals) < 1)
         ++decimals;
     return decimals;
+}
+
+// A unit as a screen reader should say it after a spoken number: "чел." in words, with the
+// plural form of the number ("3 человека", "5 человек"); the levels' "у.е." reads badly
+// as letters and is dropped (the plot's summary says the values are conventional units).
+QString spokenUnit(const QString &unit, double value)
+{
+    if (unit != QStringLiteral("чел."))
+        return QString();
+    const long long n = std::llabs(qRound64(value));
+    const long long lastTwo = n % 100;
+    const long long last = n % 10;
+    const bool few = last >= 2 && last <= 4 && (lastTwo < 12 || lastTwo > 14);
+    return few ? QStringLiteral("человека") : QStringLiteral("человек");
 }
 
 } // namespace
@@ -57,8 +72,14 @@ QString Readout::text(bool grouped, bool wrappable) const
             line += QStringLiteral(", ");
         first = false;
         QString entry = name + QLatin1Char(' ') + number(entries[i].value);
-        if (!unit.isEmpty())
-            entry += QChar(kGroupSpace) + unit;
+        if (grouped) {
+            if (!unit.isEmpty())
+                entry += QChar(kGroupSpace) + unit;
+        } else if (const QString words = spokenUnit(unit, fractions ? entries[i].value
+                                                                    : double(qRound64(entries[i].value)));
+                   !words.isEmpty()) {
+            entry += QLatin1Char(' ') + words;
+        }
         line += keepTogether(entry);
         if (const int before = previous ? -1 : entryNamed(name + suffix); before >= 0)
             line += QLatin1Char(' ')

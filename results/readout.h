@@ -27,7 +27,8 @@ struct Readout
     // "День 3, 12 ч: заражённые 3 120 чел., незаражённые 96 000 чел., погибшие 15 чел.";
     // nothing for an empty readout.
     QString shown() const;
-    // As a screen reader gets it: one line, whole numbers ungrouped.
+    // As a screen reader gets it: one line, whole numbers ungrouped, "чел." in words
+    // ("3120 человек", "3 человека"), "у.е." left out.
     QString spoken() const;
     // As shown, but with breakable spaces only after the heading and between two values.
     QString wrappable() const;

@@ -1,5 +1,6 @@
 // What assistive technology hears: every spin box named by the quantity it holds, every
-// description in plain words, and every plot named by its title and summed up after a run.
+// description in plain words, and every plot a chart named by its title once and summed up
+// after a run.
 // QAccessible serves the same interfaces the AT-SPI bridge reads on a Linux desktop.
 
 #include "counter_measure.h"
@@ -346,26 +347,66 @@ protected:
     QwtPlot *plot() const { return window->results()->form()->*GetParam().plot; }
 };
 
-TEST_P(PlotNames, PlotAndItsPartsAreNamedAsShown)
+// The accessible children of an interface, as a screen reader walks them.
+QList<QAccessibleInterface *> childrenOf(QAccessibleInterface *iface)
+{
+    QList<QAccessibleInterface *> children;
+    for (int i = 0; iface && i < iface->childCount(); ++i)
+        children.append(iface->child(i));
+    return children;
+}
+
+// The chart is what takes the keyboard focus and what a screen reader names: the plot's
+// canvas. The pane around it carries no name of its own, and the title label is left out,
+// so the title is heard once. The legend is a list of the series' names.
+TEST_P(PlotNames, PlotIsAChartNamedOnceWithItsParts)
 {
     QwtPlot *p = plot();
-    EXPECT_EQ(str(accessibleText(p, QAccessible::Name)), GetParam().title);
-    EXPECT_EQ(str(accessibleText(p->titleLabel(), QAccessible::Name)), GetParam().title);
-    EXPECT_EQ(str(accessibleText(p->canvas(), QAccessible::Name)), GetParam().title);
+    QAccessibleInterface *chart = QAccessible::queryAccessibleInterface(p->canvas());
+    QAccessibleInterface *pane = QAccessible::queryAccessibleInterface(p);
+    ASSERT_NE(chart, nullptr);
+    ASSERT_NE(pane, nullptr);
+    EXPECT_EQ(chart->role(), QAccessible::Chart);
+    EXPECT_EQ(str(chart->text(QAccessible::Name)), GetParam().title);
+    EXPECT_TRUE(chart->state().focusable);
+    EXPECT_EQ(pane->role(), QAccessible::Pane);
+    EXPECT_EQ(str(pane->text(QAccessible::Name)), "");
+    EXPECT_EQ(chart->parent(), pane);
+
+    const QList<QAccessibleInterface *> parts = childrenOf(pane);
+    EXPECT_TRUE(parts.contains(chart));
+    EXPECT_FALSE(parts.contains(QAccessible::queryAccessibleInterface(p->titleLabel())));
+    for (QAccessibleInterface *part : parts) {
+        if (part != chart) {
+            EXPECT_NE(str(part->text(QAccessible::Name)), GetParam().title);
+        }
+    }
+
     EXPECT_EQ(str(accessibleText(p->axisWidget(QwtPlot::xBottom), QAccessible::Name)), "Ось: Дни");
     EXPECT_EQ(str(accessibleText(p->axisWidget(QwtPlot::yLeft), QAccessible::Name)),
               std::string("Ось: ") + GetParam().leftAxis);
+
     const auto *legend = qobject_cast<QwtLegend *>(p->legend());
     ASSERT_NE(legend, nullptr);
+    QAccessibleInterface *list = QAccessible::queryAccessibleInterface(const_cast<QwtLegend *>(legend));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->role(), QAccessible::List);
+    EXPECT_TRUE(parts.contains(list));
     const auto labels = legend->contentsWidget()->findChildren<QwtLegendLabel *>();
     ASSERT_FALSE(labels.isEmpty());
-    for (QwtLegendLabel *label : labels)
-        EXPECT_EQ(accessibleText(label, QAccessible::Name), label->text().text());
+    const QList<QAccessibleInterface *> entries = childrenOf(list);
+    ASSERT_EQ(entries.size(), labels.size());
+    for (int i = 0; i < labels.size(); ++i) {
+        EXPECT_EQ(entries[i], QAccessible::queryAccessibleInterface(labels[i]));
+        EXPECT_EQ(entries[i]->role(), QAccessible::ListItem);
+        EXPECT_EQ(entries[i]->text(QAccessible::Name), labels[i]->text().text());
+        EXPECT_EQ(entries[i]->parent(), list);
+    }
 }
 
 TEST_P(PlotNames, DescriptionSaysNoRunYetBeforeTheFirstRun)
 {
-    EXPECT_EQ(str(accessibleText(plot(), QAccessible::Description)),
+    EXPECT_EQ(str(accessibleText(plot()->canvas(), QAccessible::Description)),
               "Моделирование ещё не проводилось.");
 }
 
@@ -415,7 +456,9 @@ protected:
 
     std::string description(QwtPlot *GraphsDialogForm::*plot) const
     {
-        return str(accessibleText(window->results()->form()->*plot, QAccessible::Description));
+        // The chart, which a screen reader speaks with the focus.
+        return str(accessibleText((window->results()->form()->*plot)->canvas(),
+                                  QAccessible::Description));
     }
 
     ResultSeries shown; // what the plots hold

@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <ostream>
 #include <string>
 
@@ -58,14 +59,21 @@ inline std::string heading(double x)
     return "День " + std::to_string(day) + ", " + std::to_string(hour) + " ч";
 }
 
+// Spoken, the unit is a word in the number's plural form: 2, 3, 4, 22… человека, else человек.
 inline std::string people(const char *name, double value, bool spoken)
 {
-    return std::string(name) + " " + count(value, spoken) + kNbsp + "чел.";
+    const std::string number = std::string(name) + " " + count(value, spoken);
+    if (!spoken)
+        return number + kNbsp + "чел.";
+    const long long n = std::llabs(std::llround(value));
+    const bool few = n % 10 >= 2 && n % 10 <= 4 && !(n % 100 >= 12 && n % 100 <= 14);
+    return number + (few ? " человека" : " человек");
 }
 
-inline std::string units(const char *name, double value)
+// Spoken, conventional units go unsaid.
+inline std::string units(const char *name, double value, bool spoken)
 {
-    return std::string(name) + " " + level(value) + kNbsp + "у.е.";
+    return std::string(name) + " " + level(value) + (spoken ? "" : kNbsp + "у.е.");
 }
 
 // One plot: how many places its cursor can stand on, where on the time axis the k-th is,
@@ -114,12 +122,12 @@ inline const PlotReadoutCase kPlotReadouts[] = {
      }},
     {"sitPlot", sitPlot(), [](const ResultSeries &s) { return s.infectiousness.size(); },
      [](const ResultSeries &s, int k) { return s.infectiousness[k].x(); },
-     [](const ResultSeries &s, int k, bool) {
+     [](const ResultSeries &s, int k, bool spoken) {
          // two six-hour periods per step, the panic once per step
          return heading(s.infectiousness[k].x()) + ": "
-                + units("заразность окружения", s.infectiousness[k].y()) + ", "
-                + units("паника", s.panic[k / 2].y()) + ", "
-                + units("социальная активность", s.activity[k].y());
+                + units("заразность окружения", s.infectiousness[k].y(), spoken) + ", "
+                + units("паника", s.panic[k / 2].y(), spoken) + ", "
+                + units("социальная активность", s.activity[k].y(), spoken);
      }},
 };
 

@@ -1,0 +1,437 @@
+#include "accessibility.h"
+
+#include "plot_readout.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QFrame>
+#include <QApplication>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QScreen>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QWidget>
+#include <QWindow>
+
+#include <qwt_legend.h>
+#include <qwt_legend_label.h>
+#include <qwt_plot.h>
+#include <qwt_plot_canvas.h>
+#include <qwt_text.h>
+#include <qwt_text_label.h>
+
+#include <cmath>
+#include <map>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// Marks an object while the toolkit's own interface is made for it, so that the factory
+// below lets the toolkit's factories answer.
+const char kToolkitInterface[] = "mirelta_toolkitAccessible";
+
+// A rectangle in global device-independent pixels, in the screen's device pixels, the way
+// Qt places the window on the screen: scaled about the origin of the widget's screen.
+QRect inDevicePixels(const QRect &rect, const QWidget *widget)
+{
+    if (!widget || rect.isNull())
+        return rect;
+    const QWindow *window = widget->window()->windowHandle();
+    const QScreen *screen = window ? window->screen() : QGuiApplication::primaryScreen();
+    const qreal factor = widget->devicePixelRatioF();
+    if (!screen || factor == 1)
+        return rect;
+    const QPoint origin = screen->geometry().topLeft();
+    return QRect((rect.topLeft() - origin) * factor + origin, rect.size() * factor);
+}
+
+QWidget *widgetOf(const QAccessibleInterface *iface)
+{
+    return iface ? qobject_cast<QWidget *>(iface->object()) : nullptr;
+}
+
+// The toolkit's interface of a widget, handed on in all but its rectangles: its own, and
+// those of its children that are no widgets (the tabs of a tab bar), which it wraps alike.
+class DevicePixelInterface : public QAccessibleInterface
+{
+public:
+    // owned: the toolkit's interface goes with this one (a widget's own); otherwise its
+    // parent's interface owns it (a tab). widget: whose scale the rectangle takes.
+    DevicePixelInterface(QAccessibleInterface *toolkit, bool owned, QWidget *widget)
+        : toolkit(toolkit), toolkitId(owned ? QAccessible::uniqueId(toolkit) : 0),
+          own(owned ? widget : nullptr), widget(widget)
+    {
+    }
+    ~DevicePixelInterface() override
+    {
+        for (const auto &child : children)
+            QAccessible::deleteAccessibleInterface(child.second);
+        // A widget's toolkit interface sits in the cache under its own id, unreachable but
+        // through this one: it goes with it.
+        if (toolkitId)
+            QAccessible::deleteAccessibleInterface(toolkitId);
+    }
+
+    bool isValid() const override { return widget && toolkit->isValid(); }
+    // Kept apart: the cache asks for it when it deletes this interface, and at the end of
+    // the program it may have deleted the toolkit's before.
+    QObject *object() const override { return own; }
+    QWindow *window() const override { return toolkit->window(); }
+    QVector<QPair<QAccessibleInterface *, QAccessible::Relation>>
+    relations(QAccessible::Relation match) const override
+    {
+        return toolkit->relations(match);
+    }
+    QAccessibleInterface *focusChild() const override { return wrapped(toolkit->focusChild()); }
+    // The children's rectangles are in device pixels as well: a point is compared as it
+    // comes, with them.
+    QAccessibleInterface *childAt(int x, int y) const override
+    {
+        for (int i = 0; i < childCount(); ++i)
+            if (QAccessibleInterface *c = child(i); c && c->rect().contains(x, y))
+                return c;
+        return nullptr;
+    }
+    QAccessibleInterface *parent() const override { return toolkit->parent(); }
+    QAccessibleInterface *child(int index) const override { return wrapped(toolkit->child(index)); }
+    int childCount() const override { return toolkit->childCount(); }
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        for (const auto &own : children)
+            if (QAccessible::accessibleInterface(own.second) == child)
+                return toolkit->indexOfChild(own.first);
+        return toolkit->indexOfChild(child);
+    }
+    QString text(QAccessible::Text t) const override { return toolkit->text(t); }
+    void setText(QAccessible::Text t, const QString &text) override { toolkit->setText(t, text); }
+    QRect rect() const override { return inDevicePixels(toolkit->rect(), widget); }
+    QAccessible::Role role() const override { return toolkit->role(); }
+    QAccessible::State state() const override { return toolkit->state(); }
+    QColor foregroundColor() const override { return toolkit->foregroundColor(); }
+    QColor backgroundColor() const override { return toolkit->backgroundColor(); }
+    void *interface_cast(QAccessible::InterfaceType type) override
+    {
+        return toolkit->interface_cast(type);
+    }
+
+private:
+    // A child without a widget of its own, wrapped once; a widget's interface as it is.
+    QAccessibleInterface *wrapped(QAccessibleInterface *child) const
+    {
+        if (!child || child->object() || child == this)
+            return child;
+        for (const auto &own : children)
+            if (own.first == child || QAccessible::accessibleInterface(own.second) == child)
+                return QAccessible::accessibleInterface(own.second);
+        const QAccessible::Id id = QAccessible::registerAccessibleInterface(
+            new DevicePixelInterface(child, false, widget));
+        children.emplace_back(child, id);
+        return QAccessible::accessibleInterface(id);
+    }
+
+    QAccessibleInterface *toolkit;
+    QAccessible::Id toolkitId;
+    QPointer<QWidget> own; // the widget this is the interface of; none for a tab
+    QPointer<QWidget> widget;
+    mutable std::vector<std::pair<QAccessibleInterface *, QAccessible::Id>> children;
+};
+
+// A widget interface of the program's own, in device pixels.
+class Widget : public QAccessibleWidget
+{
+public:
+    Widget(QWidget *widget, QAccessible::Role role) : QAccessibleWidget(widget, role) {}
+    QRect rect() const override { return inDevicePixels(QAccessibleWidget::rect(), widget()); }
+};
+
+QwtPlot *plotOfCanvas(const QWidget *canvas)
+{
+    return canvas ? qobject_cast<QwtPlot *>(canvas->parentWidget()) : nullptr;
+}
+
+PlotReadout *readoutOfCanvas(const QWidget *canvas)
+{
+    const QwtPlot *plot = plotOfCanvas(canvas);
+    return plot && plot->canvas() == canvas ? PlotReadout::of(plot) : nullptr;
+}
+
+// One place of a plot's time axis that its keyboard cursor has stood on: named by the
+// readout there, focused while the cursor stands on it.
+class CursorPoint : public QAccessibleInterface
+{
+public:
+    CursorPoint(QWidget *canvas, double x) : canvas(canvas), x(x) {}
+
+    bool isValid() const override { return canvas && readoutOfCanvas(canvas); }
+    QObject *object() const override { return nullptr; }
+    QWindow *window() const override
+    {
+        return canvas ? canvas->window()->windowHandle() : nullptr;
+    }
+    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface *parent() const override
+    {
+        return canvas ? QAccessible::queryAccessibleInterface(canvas) : nullptr;
+    }
+    QAccessibleInterface *child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+    QString text(QAccessible::Text t) const override
+    {
+        const PlotReadout *readout = readoutOfCanvas(canvas);
+        if (t != QAccessible::Name || !readout)
+            return QString();
+        return readout->readoutAt(x).spoken();
+    }
+    void setText(QAccessible::Text, const QString &) override {}
+    QRect rect() const override
+    {
+        const PlotReadout *readout = readoutOfCanvas(canvas);
+        if (!readout)
+            return QRect();
+        // The cursor line, a few pixels wide, across the canvas.
+        const int line = readout->pixelAt(x);
+        const QRect strip(canvas->mapToGlobal(QPoint(line - 2, 0)), QSize(5, canvas->height()));
+        return inDevicePixels(strip, canvas);
+    }
+    QAccessible::Role role() const override { return QAccessible::ListItem; }
+    QAccessible::State state() const override
+    {
+        QAccessible::State state;
+        const PlotReadout *readout = readoutOfCanvas(canvas);
+        state.focusable = true;
+        state.selectable = true;
+        const bool current = readout && readout->keyboardCursorStands()
+                             && std::fabs(readout->keyboardCursorX() - x) < Readout::kSamePlace;
+        state.selected = current;
+        state.focused = current && canvas->hasFocus();
+        state.invisible = !canvas || !canvas->isVisible();
+        return state;
+    }
+
+private:
+    QPointer<QWidget> canvas;
+    double x;
+};
+
+// A plot's canvas: the chart, named by the plot's title, which holds the keyboard focus (a
+// screen reader speaks what has the focus). Its description is the run's summary or the
+// readout; its one child is the place the keyboard cursor stands on.
+class Canvas : public Widget
+{
+public:
+    explicit Canvas(QWidget *canvas) : Widget(canvas, QAccessible::Chart) {}
+    ~Canvas() override { forget(); }
+
+    QString text(QAccessible::Text t) const override
+    {
+        const QwtPlot *plot = plotOfCanvas(widget());
+        if (t == QAccessible::Name && plot)
+            return plot->title().text();
+        return Widget::text(t);
+    }
+    int childCount() const override { return current() ? 1 : 0; }
+    QAccessibleInterface *child(int index) const override
+    {
+        return index == 0 ? current() : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        return child && child == current() ? 0 : -1;
+    }
+    QAccessibleInterface *childAt(int x, int y) const override
+    {
+        QAccessibleInterface *point = current();
+        return point && point->rect().contains(x, y) ? point : nullptr;
+    }
+    QAccessibleInterface *focusChild() const override
+    {
+        QAccessibleInterface *point = current();
+        return point && widget()->hasFocus() ? point : Widget::focusChild();
+    }
+
+    // The point the keyboard cursor stands on; one interface per place for as long as
+    // the data stays, so that each step is a new focus and a step back the same one.
+    QAccessibleInterface *current() const
+    {
+        const PlotReadout *readout = readoutOfCanvas(widget());
+        if (!readout || !readout->keyboardCursorStands())
+            return nullptr;
+        const double x = readout->keyboardCursorX();
+        const long long key = std::llround(x / Readout::kSamePlace);
+        auto found = points.find(key);
+        if (found == points.end())
+            found = points
+                        .emplace(key, QAccessible::registerAccessibleInterface(
+                                          new CursorPoint(widget(), x)))
+                        .first;
+        return QAccessible::accessibleInterface(found->second);
+    }
+
+    void forget()
+    {
+        for (const auto &point : points)
+            QAccessible::deleteAccessibleInterface(point.second);
+        points.clear();
+    }
+
+private:
+    mutable std::map<long long, QAccessible::Id> points;
+};
+
+// The plot around the chart: an unnamed pane that holds the chart (its canvas), the axes and
+// the legend. The title label is left out, the chart says it.
+class Plot : public Widget
+{
+public:
+    explicit Plot(QwtPlot *plot) : Widget(plot, QAccessible::Pane) {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name || t == QAccessible::Description)
+            return QString();
+        return Widget::text(t);
+    }
+
+    QwtPlot *plot() const { return static_cast<QwtPlot *>(widget()); }
+
+    QList<QWidget *> parts() const
+    {
+        QList<QWidget *> parts;
+        for (QObject *child : plot()->children()) {
+            auto *w = qobject_cast<QWidget *>(child);
+            if (w && !w->isWindow() && w != plot()->titleLabel() && w != plot()->footerLabel())
+                parts.append(w);
+        }
+        return parts;
+    }
+    int childCount() const override { return parts().size(); }
+    QAccessibleInterface *child(int index) const override
+    {
+        const QList<QWidget *> list = parts();
+        return index >= 0 && index < list.size() ? QAccessible::queryAccessibleInterface(list[index])
+                                                 : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        return parts().indexOf(widgetOf(child));
+    }
+};
+
+// A legend: a list of the series' names.
+class Legend : public Widget
+{
+public:
+    explicit Legend(QwtLegend *legend) : Widget(legend, QAccessible::List) {}
+
+    QList<QwtLegendLabel *> entries() const
+    {
+        auto *legend = static_cast<QwtLegend *>(widget());
+        return legend->contentsWidget()->findChildren<QwtLegendLabel *>();
+    }
+    int childCount() const override { return entries().size(); }
+    QAccessibleInterface *child(int index) const override
+    {
+        const QList<QwtLegendLabel *> list = entries();
+        return index >= 0 && index < list.size() ? QAccessible::queryAccessibleInterface(list[index])
+                                                 : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        return entries().indexOf(qobject_cast<QwtLegendLabel *>(widgetOf(child)));
+    }
+};
+
+// One legend entry: the series' name, as a list item of its legend.
+class LegendEntry : public Widget
+{
+public:
+    explicit LegendEntry(QwtLegendLabel *label) : Widget(label, QAccessible::ListItem) {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name)
+            return static_cast<QwtLegendLabel *>(widget())->text().text();
+        return Widget::text(t);
+    }
+    QAccessibleInterface *parent() const override
+    {
+        for (QWidget *w = widget()->parentWidget(); w; w = w->parentWidget())
+            if (qobject_cast<QwtLegend *>(w))
+                return QAccessible::queryAccessibleInterface(w);
+        return Widget::parent();
+    }
+    int childCount() const override { return 0; }
+    QAccessibleInterface *child(int) const override { return nullptr; }
+};
+
+QAccessibleInterface *factory(const QString &, QObject *object)
+{
+    if (!object || !object->isWidgetType() || object->property(kToolkitInterface).toBool())
+        return nullptr;
+    auto *widget = static_cast<QWidget *>(object);
+    if (auto *plot = qobject_cast<QwtPlot *>(widget))
+        return new Plot(plot);
+    if (qobject_cast<QwtPlotCanvas *>(widget) && plotOfCanvas(widget))
+        return new Canvas(widget);
+    if (auto *legend = qobject_cast<QwtLegend *>(widget))
+        return new Legend(legend);
+    if (auto *label = qobject_cast<QwtLegendLabel *>(widget))
+        return new LegendEntry(label);
+
+    // A measure's row and a tab widget's page stack only hold other widgets: containers, not
+    // a "frame" (which hid the measures' group from the screen reader) or an unnamed
+    // layered pane each time focus enters a page.
+    if (widget->inherits("CounterMeasure")
+        || (qobject_cast<QStackedWidget *>(widget) && qobject_cast<QTabWidget *>(widget->parentWidget())))
+        return new Widget(widget, QAccessible::Client);
+
+    // A plain frame without a name only holds other widgets: a pane that a screen reader
+    // passes over, not a "frame" (its word for a window).
+    if (widget->metaObject() == &QFrame::staticMetaObject && widget->accessibleName().isEmpty())
+        return new Widget(widget, QAccessible::Pane);
+
+    widget->setProperty(kToolkitInterface, true);
+    QAccessibleInterface *toolkit = QAccessible::queryAccessibleInterface(widget);
+    widget->setProperty(kToolkitInterface, QVariant());
+    return toolkit ? new DevicePixelInterface(toolkit, true, widget) : nullptr;
+}
+
+Canvas *canvasInterface(QWidget *canvas)
+{
+    return dynamic_cast<Canvas *>(QAccessible::queryAccessibleInterface(canvas));
+}
+
+} // namespace
+
+void installAccessibility()
+{
+    QAccessible::installFactory(factory);
+    // Every accessibility event of a widget made before now (the main window's form names its
+    // fields) has left the toolkit's interface in the cache: those go, so that the next query
+    // comes here.
+    for (QWidget *widget : QApplication::allWidgets()) {
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(widget);
+        if (iface && !dynamic_cast<DevicePixelInterface *>(iface) && !dynamic_cast<Widget *>(iface))
+            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(iface));
+    }
+}
+
+void announceCursorPoint(QWidget *canvas)
+{
+    // Sent as the toolkit sends its own: it goes nowhere while nobody listens.
+    Canvas *chart = canvasInterface(canvas);
+    QAccessibleInterface *point = chart ? chart->current() : nullptr;
+    if (!point)
+        return;
+    QAccessibleEvent focus(point, QAccessible::Focus);
+    QAccessible::updateAccessibility(&focus);
+}
+
+void forgetCursorPoints(QWidget *canvas)
+{
+    if (Canvas *chart = canvasInterface(canvas))
+        chart->forget();
+}
