@@ -1,7 +1,6 @@
 #include "main_window.h"
 
 #include "accessibility.h"
-
 #include "counter_measure.h"
 #include "counter_measure_form.h"
 #include "form_reader.h"

@@ -353,8 +353,9 @@ TEST_F(Comparison, TheReadoutGivesBothValues)
                                        + QStringLiteral(" (предыдущий запуск: ") + nbsp("12 004")
                                        + QLatin1Char(')')))
         << str(total.shown());
+    // Spoken: whole numbers ungrouped, the unit as a word in the number's form.
     EXPECT_TRUE(total.spoken().contains(
-        QStringLiteral("заражённые 3916") + QChar(0x00a0) + QStringLiteral("чел. (предыдущий запуск: 12004)")))
+        QStringLiteral("заражённые 3916 человек (предыдущий запуск: 12004)")))
         << str(total.spoken());
     EXPECT_FALSE(total.shown().contains(QStringLiteral("заражённые (предыдущий запуск)")))
         << str(total.shown());
