@@ -90,6 +90,15 @@ void TickSpacing::setSteps(int axis, int steps)
     plot->updateAxes();
 }
 
+double TickSpacing::room(int axis) const
+{
+    // Where the canvas will be, as the plot's own layout will put it.
+    QwtPlotLayout *layout = plot->plotLayout();
+    layout->activate(plot, plot->contentsRect());
+    const QRectF canvas = layout->canvasRect();
+    return axis == QwtPlot::yLeft ? canvas.height() : canvas.width();
+}
+
 void TickSpacing::fit()
 {
     // Changing the steps changes the scales, whose layout requests come back here.
@@ -99,25 +108,22 @@ void TickSpacing::fit()
 
     for (int i = 0; i < 2; ++i) {
         const int axis = kAxes[i];
-        // Where the canvas will be, as the plot's own layout will put it.
-        QwtPlotLayout *layout = plot->plotLayout();
-        layout->activate(plot, plot->contentsRect());
-        const QRectF canvas = layout->canvasRect();
-        const double room = axis == QwtPlot::yLeft ? canvas.height() : canvas.width();
-
         const QwtInterval range = plot->axisScaleDiv(axis).interval();
-        if (fitted[i].room == room && fitted[i].range == range)
+        if (fitted[i].room == room(axis) && fitted[i].range == range)
             continue;
         // The most steps whose labels stand apart, two of them at least (a step wider than
         // a narrow view shows one label only); else the most that stand apart at all.
         // On a low canvas magnified far in, two labels closer together are better than one.
+        // Each count is judged in the room its own ticks leave: a label at the end of the
+        // axis takes room from the canvas, so judging all in one room would let the choice
+        // flip between two counts at every layout.
         int steps = 0;
         int fallback = 1;
         for (bool tight : {false, true}) {
             for (int candidate = kMostSteps; candidate >= 1 && steps == 0; --candidate) {
                 setSteps(axis, candidate);
                 int labels = 0;
-                if (labelsFit(axis, room, tight, &labels)) {
+                if (labelsFit(axis, room(axis), tight, &labels)) {
                     if (labels >= 2)
                         steps = candidate;
                     else if (fallback == 1 && !tight)
@@ -126,6 +132,6 @@ void TickSpacing::fit()
             }
         }
         setSteps(axis, steps > 0 ? steps : fallback);
-        fitted[i] = {plot->axisScaleDiv(axis).interval(), room};
+        fitted[i] = {plot->axisScaleDiv(axis).interval(), room(axis)};
     }
 }

@@ -28,6 +28,8 @@ public:
 
 private:
     void fit();
+    // The canvas' length along the axis as the plot lays itself out with the ticks it has.
+    double room(int axis) const;
     // Whether the labels of the axis' current ticks stand apart, with the usual gap or a
     // tight one; *count of them inside the scale.
     bool labelsFit(int axis, double room, bool tight, int *count) const;

@@ -10,10 +10,13 @@
 #include "tick_spacing.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QWheelEvent>
 
+#include <qwt_plot_layout.h>
 #include <qwt_scale_div.h>
 #include <qwt_scale_engine.h>
+#include <qwt_scale_widget.h>
 #include <qwt_text.h>
 
 #include <gtest/gtest.h>
@@ -219,6 +222,76 @@ INSTANTIATE_TEST_SUITE_P(
                       ApartCase{"AWideNeighbour", {0, 50, 100}, {20, 80, 20}, 1, false},
                       ApartCase{"WideButFarApart", {0, 100, 200}, {20, 80, 20}, 10, true}),
     [](const ::testing::TestParamInfo<ApartCase> &info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------- a fit that settles
+
+// A plot laid out as the program lays out its own: the canvas aligned to the scales, so
+// that a label at the end of the value axis takes room from the canvas.
+class SettlingFit : public ::testing::TestWithParam<double>
+{
+protected:
+    void SetUp() override
+    {
+        QFont font = plot.font();
+        font.setPixelSize(13);
+        plot.setFont(font);
+        for (int axis : {QwtPlot::yLeft, QwtPlot::xBottom})
+            plot.axisWidget(axis)->setFont(font);
+        plot.plotLayout()->setAlignCanvasToScales(true);
+        plot.setTitle(QStringLiteral("Обстановка"));
+        plot.setAxisTitle(QwtPlot::yLeft, QStringLiteral("у.е."));
+        plot.setAxisScaleDraw(QwtPlot::yLeft, new NumberScaleDraw(7));
+        plot.setAxisScaleDraw(QwtPlot::xBottom, new NumberScaleDraw);
+        plot.setAxisScale(QwtPlot::yLeft, 0, GetParam());
+        plot.setAxisScale(QwtPlot::xBottom, 0, 60);
+        new TickSpacing(&plot);
+        plot.show();
+    }
+
+    QwtPlot plot;
+};
+
+// Every height of a low plot: once fitted, a layout request of its own (as a window's
+// activation or a focus change sends) finds the same ticks, rather than flipping between
+// two counts whose end labels leave the canvas different room.
+TEST_P(SettlingFit, KeepsItsTicksAtEveryHeight)
+{
+    QStringList flips;
+    for (int height = 90; height <= 260; ++height) {
+        plot.resize(400, height);
+        QApplication::processEvents();
+        const QwtScaleDiv fitted = plot.axisScaleDiv(QwtPlot::yLeft);
+        // The ticks kept stand apart in the room they leave the canvas.
+        const double room = plot.plotLayout()->canvasRect().height();
+        const int line = QFontMetrics(plot.axisWidget(QwtPlot::yLeft)->font()).height();
+        QVector<double> centres;
+        for (double tick : fitted.ticks(QwtScaleDiv::MajorTick))
+            if (fitted.contains(tick))
+                centres.append((tick - fitted.lowerBound()) / fitted.range() * room);
+        if (!TickSpacing::labelsApart(centres, QVector<int>(centres.size(), line), line / 6))
+            flips << QStringLiteral("%1 px: %2 labels overlap").arg(height).arg(centres.size());
+        for (int again = 0; again < 3; ++again) {
+            QEvent request(QEvent::LayoutRequest);
+            QApplication::sendEvent(&plot, &request);
+            const QwtScaleDiv sent = plot.axisScaleDiv(QwtPlot::yLeft);
+            // and what the request itself posts
+            QApplication::processEvents();
+            const QwtScaleDiv posted = plot.axisScaleDiv(QwtPlot::yLeft);
+            for (const QwtScaleDiv &after : {sent, posted})
+                if (after != fitted)
+                    flips << QStringLiteral("%1 px: %2 ticks, then %3")
+                                 .arg(height)
+                                 .arg(fitted.ticks(QwtScaleDiv::MajorTick).size())
+                                 .arg(after.ticks(QwtScaleDiv::MajorTick).size());
+        }
+    }
+    EXPECT_TRUE(flips.isEmpty()) << str(flips.join(QLatin1Char('\n')));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ranges, SettlingFit, ::testing::Values(1.0, 1.5, 3.0, 7.5, 150.0, 54321.0),
+                         [](const ::testing::TestParamInfo<double> &info) {
+                             return "Top" + str(QString::number(info.param).replace(QLatin1Char('.'), QLatin1Char('_')));
+                         });
 
 // ---------------------------------------------------------------- the plots
 
