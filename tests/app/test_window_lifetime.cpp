@@ -22,7 +22,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -212,15 +214,32 @@ TEST_F(ShownWindow, RunsOfDifferentLengthsLeaveNoStaleSamples)
 TEST_F(ShownWindow, RepeatedRunsDoNotGrowTheHeap)
 {
     const int lengths[] = {300, 1, 57, 500, 2, 100};
+    // Between two presses the program's event loop runs: what a run posts (layout requests,
+    // the results window's activation, deferred deletions) is handled then, not queued up.
+    const auto pressAndSettle = [this](int days) {
+        pressSimulate(*window, days);
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
     // The first runs fill the toolkit's caches (fonts, glyphs, backing stores).
     for (int round = 0; round < 2; ++round)
         for (const int days : lengths)
-            pressSimulate(*window, days);
-    const std::size_t before = heapInUse();
-    for (int round = 0; round < 5; ++round)
+            pressAndSettle(days);
+    // What stays in use between runs, apart from what a pending timer or event holds for a
+    // moment: the least over a round of runs.
+    const auto leastOverARound = [&] {
+        std::size_t least = std::numeric_limits<std::size_t>::max();
+        for (const int days : lengths) {
+            pressAndSettle(days);
+            least = std::min(least, heapInUse());
+        }
+        return least;
+    };
+    const std::size_t before = leastOverARound();
+    for (int round = 0; round < 4; ++round)
         for (const int days : lengths)
-            pressSimulate(*window, days);
-    const std::size_t after = heapInUse();
+            pressAndSettle(days);
+    const std::size_t after = leastOverARound();
     const long long growth = static_cast<long long>(after) - static_cast<long long>(before);
     EXPECT_LT(growth, 16 * 1024) << "30 more runs grew the heap from " << before << " to "
                                  << after << " bytes (tolerance 16 KiB)";
