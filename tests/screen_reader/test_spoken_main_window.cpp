@@ -183,12 +183,13 @@ TEST_P(SpokenTabKeys, SwitchFromTheWidgetAndLeaveItsValue)
     session->waitForSilence(500ms, kWait);
     ASSERT_TRUE(session->pressKeys({key.back})) << session->error();
     session->waitForSilence(500ms, kWait);
-    press("Tab", std::regex("^Население:.*"), "the first tab's first box");
-    session->waitForSilence(500ms, kWait);
-    // Back on it: the same words, the value included (a spin box stepped by the keys would
-    // say another number).
+    // Back on the first tab's bar and from there on the widget: the same words, the value
+    // included (a spin box stepped by the keys would say another number).
     const std::string after = moveTo(widget.reachedBy, std::regex(widget.focused));
     EXPECT_EQ(after, before);
+    // The next case starts from the bar, a key or two from its widget.
+    session->pressKeys({"ctrl+Next", "ctrl+Prior"});
+    session->waitForSilence(500ms, kWait);
 }
 
 // Orca 43 says only "left control" here: the focus goes to the tab bar and its current tab
