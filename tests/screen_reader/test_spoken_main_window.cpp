@@ -32,7 +32,7 @@ const char *const kSecondTab = "Противодействие";
 const char *const kLastTab = "О программе";
 
 // One desktop with Orca and the program for the whole file: starting Orca takes seconds.
-// The cases run in the order written, each leaving the keyboard on the first tab.
+// The cases run in the order written, each from where the one before left the keyboard.
 class SpokenMainWindow : public ::testing::Test
 {
 protected:
