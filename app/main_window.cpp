@@ -62,17 +62,14 @@ MainWindow::MainWindow(QWidget *parent)
     createMeasureRows();
     addTabKeys(this, ui->tabWidget);
     new ResultsKeys(graphsDialog, this, ui->pushButton);
-    presetFeedback = new PresetFeedback(this);
     const std::pair<QPushButton *, Preset> presets[] = {
         {ui->pushButton_noMeasures, Preset::NoMeasures},
         {ui->pushButton_lateMeasures, Preset::Late},
         {ui->pushButton_middleMeasures, Preset::Optimal},
         {ui->pushButton_hardMeasures, Preset::Hard},
     };
-    for (const auto &[button, preset] : presets) {
+    for (const auto &[button, preset] : presets)
         button->setAccessibleDescription(presetDescription(preset));
-        presetFeedback->watch(button);
-    }
 }
 
 MainWindow::~MainWindow()
@@ -125,32 +122,34 @@ void MainWindow::on_pushButton_pressed()
     // Closed while the results came up: the program is ending, nobody would see the run.
     if (shown && !isVisible())
         return;
-    graphsDialog->updatePlots(simulate(readSimulationInputs(*ui, measures)));
+    const SimulationInputs inputs = readSimulationInputs(*ui, measures);
+    graphsDialog->updatePlots(simulate(inputs));
     paintNow(graphsDialog);
-    // The run is over: its window and the course plot's summary are what the user hears.
-    presentResults(graphsDialog, graphsDialog->form()->totalPlot->canvas());
+    // The run is over: its window, that it has ended and the course plot's summary are what
+    // the user hears.
+    presentResults(graphsDialog, graphsDialog->form()->totalPlot->canvas(), inputs.days);
 }
 
 void MainWindow::on_pushButton_noMeasures_pressed()
 {
     applyPreset(measures, Preset::NoMeasures);
-    presetFeedback->announce(ui->pushButton_noMeasures, measuresOn(measures), measures.size());
+    announceMeasuresOn(ui->pushButton_noMeasures, measuresOn(measures), measures.size());
 }
 
 void MainWindow::on_pushButton_lateMeasures_pressed()
 {
     applyPreset(measures, Preset::Late);
-    presetFeedback->announce(ui->pushButton_lateMeasures, measuresOn(measures), measures.size());
+    announceMeasuresOn(ui->pushButton_lateMeasures, measuresOn(measures), measures.size());
 }
 
 void MainWindow::on_pushButton_middleMeasures_pressed()
 {
     applyPreset(measures, Preset::Optimal);
-    presetFeedback->announce(ui->pushButton_middleMeasures, measuresOn(measures), measures.size());
+    announceMeasuresOn(ui->pushButton_middleMeasures, measuresOn(measures), measures.size());
 }
 
 void MainWindow::on_pushButton_hardMeasures_pressed()
 {
     applyPreset(measures, Preset::Hard);
-    presetFeedback->announce(ui->pushButton_hardMeasures, measuresOn(measures), measures.size());
+    announceMeasuresOn(ui->pushButton_hardMeasures, measuresOn(measures), measures.size());
 }

@@ -10,7 +10,6 @@
 class CounterMeasure;
 class GraphsDialog;
 class MainWindowForm;
-class PresetFeedback;
 
 // What a press of "Моделировать" computes from the form's inputs.
 using SimulationRunner = std::function<ResultSeries(const SimulationInputs &)>;
@@ -46,6 +45,5 @@ private:
     GraphsDialog *graphsDialog = nullptr;
     QList<CounterMeasure *> measures;
     SimulationRunner simulate;
-    PresetFeedback *presetFeedback = nullptr;
     bool running = false;
 };

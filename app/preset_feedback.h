@@ -1,22 +1,11 @@
 #pragma once
 
-#include <QObject>
+#include <QString>
 
-class QPushButton;
+class QWidget;
 
-// What a press on a preset button says: the button's name gains the number of measures now
-// on ("Оптимальные меры. Включено мер: 12 из 15") while the keyboard stays on it; a screen
-// reader speaks a name change of the focused object, not a description change. Leaving the
-// button gives it back its own name. Installed on every preset button; owned by the caller.
-class PresetFeedback : public QObject
-{
-    Q_OBJECT
-
-public:
-    using QObject::QObject;
-
-    void watch(QPushButton *button);
-    void announce(QPushButton *button, int measuresOn, int measureCount);
-
-    bool eventFilter(QObject *watched, QEvent *event) override;
-};
+// What a press on a preset button says while the keyboard stays on it: how many measures
+// are now on, "Включено мер: 12 из 15". A screen reader hears it as the window's notice;
+// the button keeps its own name.
+QString measuresOnText(int measuresOn, int measureCount);
+void announceMeasuresOn(QWidget *button, int measuresOn, int measureCount);

@@ -1,5 +1,9 @@
 #include "window_keys.h"
 
+#include "accessibility.h"
+
+#include <QAccessible>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QKeySequence>
 #include <QPushButton>
@@ -62,18 +66,30 @@ bool ResultsKeys::eventFilter(QObject *watched, QEvent *event)
     return false;
 }
 
-void presentResults(QWidget *results, QWidget *plot)
+QString runEndedText(int days)
+{
+    return QCoreApplication::translate("MainWindow", "Моделирование завершено, дней: %1.").arg(days);
+}
+
+void presentResults(QWidget *results, QWidget *plot, int days)
 {
     if (!results->isVisible())
         return;
+    // A screen reader says it with the window's name as the window comes up.
+    results->setAccessibleDescription(runEndedText(days));
+    // Already there (a run started from the results): a screen reader says nothing for focus
+    // that stays on the same object, nor for the focus moving away and back at once (it
+    // speaks only the last of such moves). That the run has ended, the plot's name and its
+    // new summary are the window's notice.
+    if (plot->hasFocus() && results->isActiveWindow()) {
+        if (QAccessibleInterface *chart = QAccessible::queryAccessibleInterface(plot))
+            announce(plot, runEndedText(days) + QLatin1Char(' ') + chart->text(QAccessible::Name)
+                               + QStringLiteral(". ") + chart->text(QAccessible::Description));
+        return;
+    }
     if (results->isMinimized())
         results->setWindowState(results->windowState() & ~Qt::WindowMinimized);
     results->raise();
     results->activateWindow();
-    // Already there (a run started from the results): to the window and back, so that the
-    // focus lands on the plot anew and its new summary is spoken; a screen reader says
-    // nothing for focus that stays on the same object.
-    if (plot->hasFocus())
-        results->setFocus(Qt::OtherFocusReason);
     plot->setFocus(Qt::OtherFocusReason);
 }

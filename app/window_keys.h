@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 
 class QPushButton;
 class QTabWidget;
@@ -32,6 +33,10 @@ private:
     QWidget *mainWindow;
 };
 
-// After a run: the results window restored, raised and active, the keyboard on `plot`, so a
-// screen reader speaks the window's title and that plot's summary.
-void presentResults(QWidget *results, QWidget *plot);
+// After a run of `days` days: the results window restored, raised and active, the keyboard
+// on `plot`, so a screen reader speaks the window's title, that the run has ended (the
+// window's description) and that plot's summary. Where the keyboard was on the plot
+// already, the same comes as the window's notice.
+void presentResults(QWidget *results, QWidget *plot, int days);
+// "Моделирование завершено, дней: 100."
+QString runEndedText(int days);

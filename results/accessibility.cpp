@@ -4,8 +4,10 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
-#include <QFrame>
+#include <QAbstractScrollArea>
 #include <QApplication>
+#include <QFrame>
+#include <QGroupBox>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
@@ -52,6 +54,48 @@ QWidget *widgetOf(const QAccessibleInterface *iface)
     return iface ? qobject_cast<QWidget *>(iface->object()) : nullptr;
 }
 
+// A window's notice: what the program says without moving the focus (how many measures a
+// preset has switched on, the new results of a plot the keyboard stays on). A screen reader
+// speaks a notification as it is shown. The window's last child, with no place on screen.
+class Notice : public QAccessibleInterface
+{
+public:
+    explicit Notice(QWidget *top) : top(top) {}
+
+    bool isValid() const override { return top; }
+    QObject *object() const override { return nullptr; }
+    QWindow *window() const override { return top ? top->windowHandle() : nullptr; }
+    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface *parent() const override
+    {
+        return top ? QAccessible::queryAccessibleInterface(top) : nullptr;
+    }
+    QAccessibleInterface *child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+    QString text(QAccessible::Text t) const override
+    {
+        return t == QAccessible::Name ? said : QString();
+    }
+    void setText(QAccessible::Text t, const QString &text) override
+    {
+        if (t == QAccessible::Name)
+            said = text;
+    }
+    QRect rect() const override { return QRect(); }
+    QAccessible::Role role() const override { return QAccessible::Notification; }
+    QAccessible::State state() const override
+    {
+        QAccessible::State state;
+        state.invisible = !top || !top->isVisible();
+        return state;
+    }
+
+private:
+    QPointer<QWidget> top;
+    QString said;
+};
+
 // The toolkit's interface of a widget, handed on in all but its rectangles: its own, and
 // those of its children that are no widgets (the tabs of a tab bar), which it wraps alike.
 class DevicePixelInterface : public QAccessibleInterface
@@ -61,13 +105,15 @@ public:
     // parent's interface owns it (a tab). widget: whose scale the rectangle takes.
     DevicePixelInterface(QAccessibleInterface *toolkit, bool owned, QWidget *widget)
         : toolkit(toolkit), toolkitId(owned ? QAccessible::uniqueId(toolkit) : 0),
-          own(owned ? widget : nullptr), widget(widget)
+          own(owned ? widget : nullptr), widget(widget), namedByGroup(owned && onlyViewOfGroup(widget))
     {
     }
     ~DevicePixelInterface() override
     {
         for (const auto &child : children)
             QAccessible::deleteAccessibleInterface(child.second);
+        if (noticeId)
+            QAccessible::deleteAccessibleInterface(noticeId);
         // A widget's toolkit interface sits in the cache under its own id, unreachable but
         // through this one: it goes with it.
         if (toolkitId)
@@ -95,16 +141,35 @@ public:
         return nullptr;
     }
     QAccessibleInterface *parent() const override { return toolkit->parent(); }
-    QAccessibleInterface *child(int index) const override { return wrapped(toolkit->child(index)); }
-    int childCount() const override { return toolkit->childCount(); }
+    QAccessibleInterface *child(int index) const override
+    {
+        if (noticeId && index == toolkit->childCount())
+            return QAccessible::accessibleInterface(noticeId);
+        return wrapped(toolkit->child(index));
+    }
+    int childCount() const override { return toolkit->childCount() + (noticeId ? 1 : 0); }
     int indexOfChild(const QAccessibleInterface *child) const override
     {
+        if (noticeId && child == QAccessible::accessibleInterface(noticeId))
+            return toolkit->childCount();
+        // A wrapped child is found by place: the toolkit's own lookup (a tab bar's) checks
+        // that the child's parent is the toolkit's interface, which this one stands for, and
+        // answers -1. A screen reader takes a child outside its parent for a dead object.
         for (const auto &own : children)
-            if (QAccessible::accessibleInterface(own.second) == child)
-                return toolkit->indexOfChild(own.first);
+            if (QAccessible::accessibleInterface(own.second) == child) {
+                for (int i = 0; i < toolkit->childCount(); ++i)
+                    if (toolkit->child(i) == own.first)
+                        return i;
+                return -1;
+            }
         return toolkit->indexOfChild(child);
     }
-    QString text(QAccessible::Text t) const override { return toolkit->text(t); }
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name && namedByGroup && own && own->accessibleName().isEmpty())
+            return QString();
+        return toolkit->text(t);
+    }
     void setText(QAccessible::Text t, const QString &text) override { toolkit->setText(t, text); }
     QRect rect() const override { return inDevicePixels(toolkit->rect(), widget); }
     QAccessible::Role role() const override { return toolkit->role(); }
@@ -116,7 +181,24 @@ public:
         return toolkit->interface_cast(type);
     }
 
+    // The window's notice, made at its first use.
+    QAccessibleInterface *notice()
+    {
+        if (!noticeId)
+            noticeId = QAccessible::registerAccessibleInterface(new Notice(own));
+        return QAccessible::accessibleInterface(noticeId);
+    }
+
 private:
+    // A scroll area that a group box holds and the keyboard passes through: the toolkit names
+    // it after the group, and a screen reader then takes the group for a mere wrapper of it
+    // (one child, the same name) and never speaks the group's name. The group names it.
+    static bool onlyViewOfGroup(const QWidget *widget)
+    {
+        return qobject_cast<const QAbstractScrollArea *>(widget) && widget->focusPolicy() == Qt::NoFocus
+               && qobject_cast<const QGroupBox *>(widget->parentWidget());
+    }
+
     // A child without a widget of its own, wrapped once; a widget's interface as it is.
     QAccessibleInterface *wrapped(QAccessibleInterface *child) const
     {
@@ -135,6 +217,8 @@ private:
     QAccessible::Id toolkitId;
     QPointer<QWidget> own; // the widget this is the interface of; none for a tab
     QPointer<QWidget> widget;
+    bool namedByGroup;
+    QAccessible::Id noticeId = 0;
     mutable std::vector<std::pair<QAccessibleInterface *, QAccessible::Id>> children;
 };
 
@@ -428,6 +512,19 @@ void announceCursorPoint(QWidget *canvas)
         return;
     QAccessibleEvent focus(point, QAccessible::Focus);
     QAccessible::updateAccessibility(&focus);
+}
+
+void announce(QWidget *widget, const QString &text)
+{
+    auto *top = dynamic_cast<DevicePixelInterface *>(
+        QAccessible::queryAccessibleInterface(widget->window()));
+    if (!top)
+        return;
+    QAccessibleInterface *notice = top->notice();
+    notice->setText(QAccessible::Name, text);
+    // Sent as the toolkit sends its own: it goes nowhere while nobody listens.
+    QAccessibleEvent shown(notice, QAccessible::ObjectShow);
+    QAccessible::updateAccessibility(&shown);
 }
 
 void forgetCursorPoints(QWidget *canvas)

@@ -155,10 +155,10 @@ QString describeTotal(const QVector<QPointF> &infected, const QVector<QPointF> &
     if (infected.isEmpty() || uninfected.isEmpty() || dead.isEmpty())
         return QString::fromUtf8(kNoData);
     const QPointF peak = peakOf(infected);
-    return QStringLiteral("Пик заражённых: %1 чел., день %2. Незаражённых в конце: %3 чел. "
-                          "Погибших в конце: %4 чел.")
-        .arg(count(peak.y()), dayOf(peak.x()), count(uninfected.last().y()),
-             count(dead.last().y()));
+    return QStringLiteral("Пик заражённых: %1, день %2. Незаражённых в конце: %3. "
+                          "Погибших в конце: %4.")
+        .arg(Readout::people(peak.y()), dayOf(peak.x()), Readout::people(uninfected.last().y()),
+             Readout::people(dead.last().y()));
 }
 
 QString describeHospital(const QVector<QPointF> &occupiedBeds, double bedsFullAt)
@@ -181,10 +181,11 @@ QString describeStages(const QList<double> &activeBars, const QList<double> &inc
     if (columns == 0)
         return QString::fromUtf8(kNoData);
     return QStringLiteral("Столбцов: %1, по одному на полдня. Пик инкубационного периода: "
-                          "%2 чел., активно болеющих: %3 чел., терминальной стадии: %4 чел. "
-                          "Здоровых в конце: %5 чел.")
-        .arg(QString::number(columns), count(peakOf(incubationBars)), count(peakOf(activeBars)),
-             count(peakOf(terminalBars)), count(healthyBars[columns - 1]));
+                          "%2, активно болеющих: %3, терминальной стадии: %4. "
+                          "Здоровых в конце: %5.")
+        .arg(QString::number(columns), Readout::people(peakOf(incubationBars)),
+             Readout::people(peakOf(activeBars)), Readout::people(peakOf(terminalBars)),
+             Readout::people(healthyBars[columns - 1]));
 }
 
 QString describeDaily(const QList<double> &deathsPerDay, const QList<double> &recoveriesPerDay,
@@ -194,9 +195,10 @@ QString describeDaily(const QList<double> &deathsPerDay, const QList<double> &re
         return QString::fromUtf8(kNoData);
     const auto worst = std::max_element(deathsPerDay.begin(), deathsPerDay.begin() + entries);
     const int i = int(worst - deathsPerDay.begin());
-    return QStringLiteral("Погибло всего: %1 чел., больше всего за два дня: %2 чел. (дни %3–%4). "
+    return QStringLiteral("Погибло всего: %1, больше всего за два дня: %2 (дни %3–%4). "
                           "Выздоровлений всего: %5.")
-        .arg(count(sumOf(deathsPerDay, entries)), count(*worst), QString::number(2 * i),
+        .arg(Readout::people(sumOf(deathsPerDay, entries)), Readout::people(*worst),
+             QString::number(2 * i),
              QString::number(2 * i + 2), count(sumOf(recoveriesPerDay, entries)));
 }
 
@@ -656,12 +658,13 @@ QString previousSummaryOf(const QwtPlot *plot, const GraphsDialogForm *ui,
     if (plot == ui->totalPlot && points.size() >= 3 && !points[0].isEmpty()
         && !points[2].isEmpty()) {
         const QPointF peak = peakOf(points[0]);
-        return before + QStringLiteral("пик заражённых %1 чел., день %2; погибших в конце %3 чел.")
-                            .arg(count(peak.y()), dayOf(peak.x()), count(points[2].last().y()));
+        return before + QStringLiteral("пик заражённых %1, день %2; погибших в конце %3.")
+                            .arg(Readout::people(peak.y()), dayOf(peak.x()),
+                                 Readout::people(points[2].last().y()));
     }
     if (plot == ui->illPlot && !points.empty() && !points[0].isEmpty())
-        return before + QStringLiteral("пик болеющих (три стадии вместе) %1 чел.")
-                            .arg(count(peakOf(points[0]).y()));
+        return before + QStringLiteral("пик болеющих (три стадии вместе) %1.")
+                            .arg(Readout::people(peakOf(points[0]).y()));
     if (plot == ui->diePlot && intervals.size() >= 2) {
         double deaths = 0;
         double recoveries = 0;
@@ -669,8 +672,8 @@ QString previousSummaryOf(const QwtPlot *plot, const GraphsDialogForm *ui,
             deaths += sample.value;
         for (const QwtIntervalSample &sample : intervals[1])
             recoveries += sample.value;
-        return before + QStringLiteral("погибло всего %1 чел., выздоровлений всего %2.")
-                            .arg(count(deaths), count(recoveries));
+        return before + QStringLiteral("погибло всего %1, выздоровлений всего %2.")
+                            .arg(Readout::people(deaths), count(recoveries));
     }
     if (plot == ui->hospitalPlot && !points.empty() && !points[0].isEmpty()) {
         const QPointF peak = peakOf(points[0]);

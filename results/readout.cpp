@@ -18,18 +18,22 @@ int decimalsOf(double value)
     return decimals;
 }
 
-// A unit as a screen reader should say it after a spoken number: "чел." in words, with the
-// plural form of the number ("3 человека", "5 человек"); the levels' "у.е." reads badly
-// as letters and is dropped (the plot's summary says the values are conventional units).
-QString spokenUnit(const QString &unit, double value)
+// "человек" in the form a count of people takes ("3 человека", "5 человек", "21 человек").
+QString peopleWord(double value)
 {
-    if (unit != QStringLiteral("чел."))
-        return QString();
     const long long n = std::llabs(qRound64(value));
     const long long lastTwo = n % 100;
     const long long last = n % 10;
     const bool few = last >= 2 && last <= 4 && (lastTwo < 12 || lastTwo > 14);
     return few ? QStringLiteral("человека") : QStringLiteral("человек");
+}
+
+// A unit as a screen reader should say it after a spoken number: "чел." in words; the
+// levels' "у.е." reads badly as letters and is dropped (the plot's summary says the values
+// are conventional units).
+QString spokenUnit(const QString &unit, double value)
+{
+    return unit == QStringLiteral("чел.") ? peopleWord(value) : QString();
 }
 
 } // namespace
@@ -87,6 +91,12 @@ QString Readout::text(bool grouped, bool wrappable) const
                                        .arg(number(entries[before].value)));
     }
     return line;
+}
+
+QString Readout::people(double count)
+{
+    const double whole = double(qRound64(count));
+    return spokenNumber(whole) + QLatin1Char(' ') + peopleWord(whole);
 }
 
 QString Readout::shown() const

@@ -9,6 +9,7 @@
 #include "main_window.h"
 #include "main_window_form.h"
 #include "plotted_series.h"
+#include "readout.h"
 #include "simulation_form.h"
 
 #include <QAccessible>
@@ -434,6 +435,8 @@ double sum(const QList<double> &values)
 }
 
 std::string n(double value) { return std::to_string(std::llround(value)); }
+// A count of people as it is spoken ("3 человека"); the forms are checked with the readout.
+std::string people(double value) { return Readout::people(value).toStdString(); }
 std::string day(double x) { return std::to_string(std::llround(std::ceil(x))); }
 
 std::string russianFraction(double value)
@@ -469,9 +472,9 @@ TEST_F(PlotSummaries, TotalGivesThePeakOfTheInfectedAndTheEnd)
 {
     const QPointF top = peak(shown.infected);
     EXPECT_EQ(description(&GraphsDialogForm::totalPlot),
-              "Пик заражённых: " + n(top.y()) + " чел., день " + day(top.x()) +
-                  ". Незаражённых в конце: " + n(shown.uninfected.last().y()) +
-                  " чел. Погибших в конце: " + n(shown.dead.last().y()) + " чел.");
+              "Пик заражённых: " + people(top.y()) + ", день " + day(top.x()) +
+                  ". Незаражённых в конце: " + people(shown.uninfected.last().y()) +
+                  ". Погибших в конце: " + people(shown.dead.last().y()) + ".");
 }
 
 TEST_F(PlotSummaries, HospitalGivesThePeakAndTheDayTheBedsRanOut)
@@ -488,10 +491,10 @@ TEST_F(PlotSummaries, StagesGiveEachStagesPeakAndTheHealthyAtTheEnd)
     EXPECT_EQ(description(&GraphsDialogForm::illPlot),
               "Столбцов: " + std::to_string(shown.healthyBars.size()) +
                   ", по одному на полдня. Пик инкубационного периода: " +
-                  n(peak(shown.incubationBars)) + " чел., активно болеющих: " +
-                  n(peak(shown.activeBars)) + " чел., терминальной стадии: " +
-                  n(peak(shown.terminalBars)) + " чел. Здоровых в конце: " +
-                  n(shown.healthyBars.last()) + " чел.");
+                  people(peak(shown.incubationBars)) + ", активно болеющих: " +
+                  people(peak(shown.activeBars)) + ", терминальной стадии: " +
+                  people(peak(shown.terminalBars)) + ". Здоровых в конце: " +
+                  people(shown.healthyBars.last()) + ".");
 }
 
 TEST_F(PlotSummaries, DailyGivesTheTotalsAndTheWorstTwoDays)
@@ -499,8 +502,8 @@ TEST_F(PlotSummaries, DailyGivesTheTotalsAndTheWorstTwoDays)
     const auto worst = std::max_element(shown.deathsPerDay.begin(), shown.deathsPerDay.end());
     const int i = int(worst - shown.deathsPerDay.begin());
     EXPECT_EQ(description(&GraphsDialogForm::diePlot),
-              "Погибло всего: " + n(sum(shown.deathsPerDay)) + " чел., больше всего за два дня: " +
-                  n(*worst) + " чел. (дни " + std::to_string(2 * i) + "–" +
+              "Погибло всего: " + people(sum(shown.deathsPerDay)) + ", больше всего за два дня: " +
+                  people(*worst) + " (дни " + std::to_string(2 * i) + "–" +
                   std::to_string(2 * i + 2) + "). Выздоровлений всего: " +
                   n(sum(shown.recoveriesPerDay)) + ".");
 }
@@ -527,7 +530,7 @@ TEST_F(PlotSummaries, CertainCityFiguresAreTheOnesItsRulesGive)
               std::string::npos)
         << description(&GraphsDialogForm::sitPlot);
     // Nobody lives in the city and nobody recovers.
-    EXPECT_NE(description(&GraphsDialogForm::totalPlot).find("Незаражённых в конце: 0 чел."),
+    EXPECT_NE(description(&GraphsDialogForm::totalPlot).find("Незаражённых в конце: 0 человек."),
               std::string::npos);
     EXPECT_NE(description(&GraphsDialogForm::diePlot).find("Выздоровлений всего: 0."),
               std::string::npos);

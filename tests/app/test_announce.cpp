@@ -9,12 +9,14 @@
 #include "main_window_form.h"
 #include "measure_catalogue.h"
 #include "simulation.h"
+#include "simulation_form.h"
 
 #include <QAccessible>
 #include <QAccessibleInterface>
 #include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -85,6 +87,7 @@ struct Heard
     QAccessible::Event type;
     QObject *object;
     std::string name;
+    QAccessible::Role role;
 };
 
 // Records, while it lives, where the keyboard focus lands (the moves a screen reader is told
@@ -130,6 +133,16 @@ public:
         return names;
     }
 
+    // The words of the notifications shown, in order.
+    std::vector<std::string> notices() const
+    {
+        std::vector<std::string> names;
+        for (const Heard &h : heard)
+            if (h.type == QAccessible::ObjectShow && h.role == QAccessible::Notification)
+                names.push_back(h.name);
+        return names;
+    }
+
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() == QEvent::FocusIn && watched->isWidgetType()) {
@@ -150,8 +163,9 @@ private:
         if (!recorder())
             return;
         QAccessibleInterface *iface = event->accessibleInterface();
-        recorder()->heard.push_back(
-            {event->type(), event->object(), iface ? str(iface->text(QAccessible::Name)) : ""});
+        recorder()->heard.push_back({event->type(), event->object(),
+                                     iface ? str(iface->text(QAccessible::Name)) : "",
+                                     iface ? iface->role() : QAccessible::NoRole});
     }
 
     std::vector<Heard> heard;
@@ -203,6 +217,10 @@ TEST_F(Announce, AtTheEndOfARunTheResultsAreActiveWithTheKeyboardOnTheCoursePlot
     ASSERT_TRUE(becomesActive(window->results()));
     EXPECT_EQ(QApplication::activeWindow(), window->results());
     EXPECT_EQ(QApplication::focusWidget(), course()) << "focus on " << spokenFocus();
+    // Said with the window's name: that the run has ended, and how long it ran.
+    EXPECT_EQ(str(QAccessible::queryAccessibleInterface(window->results())
+                      ->text(QAccessible::Description)),
+              "Моделирование завершено, дней: 4.");
     ASSERT_FALSE(events.focusLandings().empty());
     EXPECT_EQ(events.focusLandings().back(), "Течение эпидемии");
     if (EventRecorder::bridgeOn()) {
@@ -252,12 +270,22 @@ TEST_F(Announce, CtrlReturnInTheResultsRunsAgainWithTheFormsValuesAndSpeaksThePl
     EXPECT_EQ(runs, 2);
     EXPECT_EQ(lastRun.days, 6);
     EXPECT_EQ(QApplication::focusWidget(), course());
-    // Already on the plot: focus that stayed would say nothing, so it comes anew, by way of
-    // the window (its title).
-    const std::vector<std::string> heard{"Результаты моделирования", "Течение эпидемии"};
-    EXPECT_EQ(events.focusLandings(), heard);
+    // Already on the plot: focus that stayed would say nothing, and focus away and back at
+    // once only its last move. The plot's name and new summary are the window's notice, and
+    // the focus does not move.
+    EXPECT_EQ(events.focusLandings(), std::vector<std::string>{});
+    QAccessibleInterface *chart = QAccessible::queryAccessibleInterface(course());
+    const std::string summary = str(chart->text(QAccessible::Description));
+    EXPECT_EQ(summary.rfind("Пик заражённых: ", 0), 0u) << summary;
+    QAccessibleInterface *top = QAccessible::queryAccessibleInterface(window->results());
+    QAccessibleInterface *notice = top->child(top->childCount() - 1);
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->role(), QAccessible::Notification);
+    const std::string said = "Моделирование завершено, дней: 6. Течение эпидемии. " + summary;
+    EXPECT_EQ(str(notice->text(QAccessible::Name)), said);
     if (EventRecorder::bridgeOn()) {
-        EXPECT_EQ(events.focusEvents(), heard);
+        EXPECT_EQ(events.notices(), std::vector<std::string>{said});
+        EXPECT_EQ(events.focusEvents(), std::vector<std::string>{});
     }
 }
 
@@ -507,8 +535,7 @@ protected:
     QPushButton *button() const { return ui().*GetParam().button; }
     std::string afterPress() const
     {
-        return str(button()->text()) + ". Включено мер: " + std::to_string(GetParam().measuresOn)
-               + " из 15";
+        return "Включено мер: " + std::to_string(GetParam().measuresOn) + " из 15";
     }
     static std::string nameOf(QWidget *w)
     {
@@ -524,7 +551,7 @@ TEST_P(PresetSays, ItsDescriptionNamesTheMeasuresAndTheirDays)
     EXPECT_EQ(nameOf(button()), str(button()->text()));
 }
 
-TEST_P(PresetSays, APressSaysHowManyMeasuresAreOnByANameChangeEvenTwice)
+TEST_P(PresetSays, APressSaysHowManyMeasuresAreOnThroughTheWindowsNoticeEvenTwice)
 {
     showTab(1);
     // From a state unlike any preset's, so that the count comes from the rows.
@@ -532,25 +559,22 @@ TEST_P(PresetSays, APressSaysHowManyMeasuresAreOnByANameChangeEvenTwice)
     button()->setFocus(Qt::TabFocusReason);
     EventRecorder events;
     QTest::keyClick(button(), Qt::Key_Space);
-    EXPECT_EQ(nameOf(button()), afterPress());
-    if (EventRecorder::bridgeOn()) {
-        EXPECT_EQ(events.nameChanges(button()), std::vector<std::string>{afterPress()});
-    }
-
-    // Again: the same words would be no change, and a screen reader would stay silent.
+    // Again: a second press says it again.
     QTest::keyClick(button(), Qt::Key_Space);
-    EXPECT_EQ(nameOf(button()), afterPress());
     if (EventRecorder::bridgeOn()) {
-        const std::vector<std::string> changes = events.nameChanges(button());
-        ASSERT_EQ(changes.size(), 3u);
-        EXPECT_EQ(changes[1], str(button()->text()));
-        EXPECT_EQ(changes[2], afterPress());
+        EXPECT_EQ(events.notices(), (std::vector<std::string>{afterPress(), afterPress()}));
     }
-
-    // Away from the button it is its own name again.
-    QTest::keyClick(button(), Qt::Key_Tab);
-    EXPECT_NE(QApplication::focusWidget(), button());
+    EXPECT_EQ(QApplication::focusWidget(), button());
     EXPECT_EQ(nameOf(button()), str(button()->text()));
+
+    // The notice is the main window's last child: a screen reader finds it in the tree.
+    QAccessibleInterface *top = QAccessible::queryAccessibleInterface(window.get());
+    ASSERT_GT(top->childCount(), 0);
+    QAccessibleInterface *notice = top->child(top->childCount() - 1);
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->role(), QAccessible::Notification);
+    EXPECT_EQ(str(notice->text(QAccessible::Name)), afterPress());
+    EXPECT_EQ(notice->parent(), top);
 }
 
 INSTANTIATE_TEST_SUITE_P(FourButtons, PresetSays, ::testing::ValuesIn(kPresets),
@@ -591,6 +615,56 @@ TEST_F(Announce, FromARowUpToTheGroupNothingReadsAsAWindowOrAnUnnamedLayeredPane
         EXPECT_FALSE(p->role() == QAccessible::LayeredPane && name.isEmpty());
     }
     EXPECT_TRUE(group) << "the group is not above the row; path: " << ::testing::PrintToString(path);
+}
+
+// Every object a screen reader reaches is where its parent says: child i of a parent has
+// that parent and index i there. A screen reader takes a child whose index is -1 for a dead
+// object and ignores its focus (a tab the tab keys moved to was never spoken).
+void expectConsistentTree(QAccessibleInterface *node, const std::string &path, int *visited)
+{
+    ++*visited;
+    for (int i = 0; i < node->childCount(); ++i) {
+        QAccessibleInterface *child = node->child(i);
+        const std::string here = path + "/" + std::to_string(i) + " "
+                                 + (child ? str(child->text(QAccessible::Name)) : "?");
+        ASSERT_NE(child, nullptr) << here;
+        EXPECT_EQ(child->parent(), node) << here;
+        EXPECT_EQ(node->indexOfChild(child), i) << here;
+        expectConsistentTree(child, here, visited);
+    }
+}
+
+TEST_F(Announce, EveryObjectOfBothWindowsIsWhereItsParentSaysItIs)
+{
+    pressSimulate(*window);
+    for (QWidget *top : {static_cast<QWidget *>(window.get()), static_cast<QWidget *>(window->results())}) {
+        for (int tab = 0; tab < ui().tabWidget->count(); ++tab) {
+            showTab(tab);
+            int visited = 0;
+            expectConsistentTree(QAccessible::queryAccessibleInterface(top),
+                                 str(top->objectName()), &visited);
+            EXPECT_GT(visited, 40) << str(top->objectName());
+        }
+    }
+}
+
+// A screen reader passes over a container whose only child has its name, as a wrapper of
+// that child; the group's name would then never be heard (the measures' group holds one
+// scroll area, which the toolkit names after it).
+TEST_F(Announce, NoGroupHandsItsNameToItsOnlyChild)
+{
+    const QList<QGroupBox *> groups = window->findChildren<QGroupBox *>();
+    ASSERT_GE(groups.size(), 4);
+    for (QGroupBox *box : groups) {
+        QAccessibleInterface *group = QAccessible::queryAccessibleInterface(box);
+        ASSERT_NE(group, nullptr);
+        const QString name = group->text(QAccessible::Name);
+        EXPECT_FALSE(name.isEmpty()) << str(box->objectName());
+        if (group->childCount() != 1)
+            continue;
+        ASSERT_NE(group->child(0), nullptr);
+        EXPECT_NE(group->child(0)->text(QAccessible::Name), name) << str(name);
+    }
 }
 
 TEST_F(Announce, EveryTabPageIsEnteredWithoutAnUnnamedLayeredPane)

@@ -157,17 +157,30 @@ TEST_P(SpokenUnits, WordsInTheNumbersForm)
     EXPECT_EQ(str(r.spoken()), std::string("День 1, 12 ч: заражённые ") + GetParam().spoken);
 }
 
-INSTANTIATE_TEST_SUITE_P(Counts, SpokenUnits,
-                         ::testing::Values(SpokenUnit{0, "чел.", "0 человек"},
-                                           SpokenUnit{1, "чел.", "1 человек"},
-                                           SpokenUnit{2, "чел.", "2 человека"},
-                                           SpokenUnit{4, "чел.", "4 человека"},
-                                           SpokenUnit{5, "чел.", "5 человек"},
-                                           SpokenUnit{12, "чел.", "12 человек"},
-                                           SpokenUnit{14, "чел.", "14 человек"},
-                                           SpokenUnit{22, "чел.", "22 человека"},
-                                           SpokenUnit{113, "чел.", "113 человек"},
-                                           SpokenUnit{3124, "чел.", "3124 человека"},
-                                           SpokenUnit{0.45, "у.е.", "0,45"}));
+const SpokenUnit kSpokenUnits[] = {
+    {0, "чел.", "0 человек"},       {1, "чел.", "1 человек"},     {2, "чел.", "2 человека"},
+    {4, "чел.", "4 человека"},      {5, "чел.", "5 человек"},     {12, "чел.", "12 человек"},
+    {14, "чел.", "14 человек"},     {22, "чел.", "22 человека"},  {113, "чел.", "113 человек"},
+    {3124, "чел.", "3124 человека"}, {0.45, "у.е.", "0,45"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Counts, SpokenUnits, ::testing::ValuesIn(kSpokenUnits));
+
+// The plots' summaries speak their counts alone, as the readout does.
+TEST(PeopleCount, AloneReadsAsInTheReadout)
+{
+    for (const SpokenUnit &c : kSpokenUnits) {
+        if (std::string(c.unit) == "чел.") {
+            EXPECT_EQ(str(Readout::people(c.value)), c.spoken);
+        }
+    }
+}
+
+TEST(PeopleCount, IsRoundedToAWholePersonBeforeTheWordIsChosen)
+{
+    EXPECT_EQ(str(Readout::people(2.6)), "3 человека");
+    EXPECT_EQ(str(Readout::people(4.5)), "5 человек");
+    EXPECT_EQ(str(Readout::people(12004.4)), "12004 человека");
+}
 
 } // namespace

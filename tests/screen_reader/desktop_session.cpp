@@ -28,6 +28,8 @@ using namespace std::chrono_literals;
 
 // Long enough for a loaded machine, short enough that a stuck helper ends the test.
 constexpr auto kStartTimeout = 40s;
+// How long a session waits for the Orca of another test run to end before it gives up.
+constexpr auto kOtherOrcaTimeout = 600s;
 const char kLauncher[] = "/usr/libexec/at-spi-bus-launcher";
 // What Orca says once it is up, in the C locale the session runs in.
 const char kOrcaOn[] = "Screen reader on.";
@@ -359,6 +361,20 @@ bool DesktopSession::startSpeech()
 
 bool DesktopSession::startOrca()
 {
+    // Orca starts only where no other Orca of the same user runs: that of another test run on
+    // this machine (a fresh system's chroot included), or the user's own screen reader, which
+    // a test must not replace. Its turn comes once that one has ended.
+    const auto turn = std::chrono::steady_clock::now() + kOtherOrcaTimeout;
+    std::string others;
+    while (run("pgrep -u \"$(id -u)\" -x orca", &others)) {
+        if (std::chrono::steady_clock::now() >= turn)
+            return fail("another Orca of this user has run for " +
+                        std::to_string(std::chrono::duration_cast<std::chrono::seconds>(
+                                           kOtherOrcaTimeout).count()) +
+                        " s (process " + others.substr(0, others.find('\n')) +
+                        "); Orca refuses to start beside it");
+        std::this_thread::sleep_for(500ms);
+    }
     int terminal = -1;
     int child = -1;
     if (openpty(&terminal, &child, nullptr, nullptr, nullptr) != 0)
