@@ -12,10 +12,10 @@
 #include <unistd.h>
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -374,6 +374,13 @@ bool DesktopSession::startOrca()
                         " s (process " + others.substr(0, others.find('\n')) +
                         "); Orca refuses to start beside it");
         std::this_thread::sleep_for(500ms);
+    }
+    // "43.1" on Debian 12, "Orca version 48.1, AT-SPI2 version: …" on Debian 13.
+    std::string version;
+    if (run("orca --version", &version)) {
+        const std::size_t digit = version.find_first_of("0123456789");
+        if (digit != std::string::npos)
+            orcaMajor = std::atoi(version.c_str() + digit);
     }
     int terminal = -1;
     int child = -1;

@@ -76,6 +76,9 @@ public:
     // When utterance `index` came, on the steady clock.
     std::chrono::steady_clock::time_point spokenAt(std::size_t index) const;
 
+    // The major version of the Orca that runs (43 on Debian 12, 48 on Debian 13); 0 before.
+    int orcaVersion() const { return orcaMajor; }
+
     // Runs a command of the session's (with its DISPLAY, buses and HOME) and returns its
     // standard output; false if it failed.
     bool run(const std::string &command, std::string *output) const;
@@ -105,6 +108,7 @@ private:
     pid_t windowManager = -1;
     pid_t speech = -1;
     pid_t orca = -1;
+    int orcaMajor = 0;
     pid_t program = -1;
     int orcaTerminal = -1;
     std::thread reader;

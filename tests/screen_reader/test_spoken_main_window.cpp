@@ -2,8 +2,9 @@
 // tab keys from every kind of widget and the new tab's name (a spin box keeping its value),
 // the measures list's name as focus enters it with no noise around it, a preset button's
 // description and the count of measures after a press, and a run that announces itself
-// (the results window and the course plot's summary), runs again from the results and
-// gives the keyboard back with Escape.
+// (the results window, that the run has ended and the course plot's summary), runs again
+// from the results and gives the keyboard back with Escape. Orca 43 (Debian 12) and 48
+// (Debian 13) word some things apart: "push button" and "button".
 
 #include "desktop_session.h"
 
@@ -142,9 +143,9 @@ struct TabKey
 };
 
 const TabKey kTabKeys[] = {
-    {"ctrl+Next", "ctrl+Prior", kSecondTab, "^Меры отсутствуют push button.*"},
+    {"ctrl+Next", "ctrl+Prior", kSecondTab, "^Меры отсутствуют (push )?button.*"},
     {"ctrl+Prior", "ctrl+Next", kLastTab, "^Точный режим.*"},
-    {"ctrl+Tab", "ctrl+shift+Tab", kSecondTab, "^Меры отсутствуют push button.*"},
+    {"ctrl+Tab", "ctrl+shift+Tab", kSecondTab, "^Меры отсутствуют (push )?button.*"},
     {"ctrl+shift+Tab", "ctrl+Tab", kLastTab, "^Точный режим.*"},
 };
 
@@ -170,18 +171,19 @@ class SpokenTabKeys : public SpokenMainWindow, public ::testing::WithParamInterf
 {
 };
 
-TEST_P(SpokenTabKeys, SwitchFromTheWidgetAndLeaveItsValue)
+TEST_P(SpokenTabKeys, SwitchFromTheWidgetSayTheNewTabAndLeaveItsValue)
 {
     const Widget &widget = GetParam().widget;
     const TabKey &key = GetParam().key;
     const std::string before = moveTo(widget.reachedBy, std::regex(widget.focused));
     ASSERT_FALSE(before.empty());
-    ASSERT_TRUE(session->pressKeys({key.key})) << session->error();
+    // The new tab by its name, as the keyboard lands on it.
+    press(key.key, containing(std::string(key.reaches) + " page tab"), key.reaches);
     session->waitForSilence(500ms, kWait);
     // On the new page: Tab reaches its first widget.
     press("Tab", std::regex(key.firstThere), key.firstThere);
     session->waitForSilence(500ms, kWait);
-    ASSERT_TRUE(session->pressKeys({key.back})) << session->error();
+    press(key.back, containing(std::string(kFirstTab) + " page tab"), kFirstTab);
     session->waitForSilence(500ms, kWait);
     // Back on the first tab's bar and from there on the widget: the same words, the value
     // included (a spin box stepped by the keys would say another number).
@@ -189,20 +191,6 @@ TEST_P(SpokenTabKeys, SwitchFromTheWidgetAndLeaveItsValue)
     EXPECT_EQ(after, before);
     // The next case starts from the bar, a key or two from its widget.
     session->pressKeys({"ctrl+Next", "ctrl+Prior"});
-    session->waitForSilence(500ms, kWait);
-}
-
-// Orca 43 says only "left control" here: the focus goes to the tab bar and its current tab
-// changes, but the bar's focus event names the tab it had and no selection follows, so the
-// new tab's name is never spoken.
-TEST_P(SpokenTabKeys, DISABLED_TheNewTabIsSpoken)
-{
-    const Widget &widget = GetParam().widget;
-    const TabKey &key = GetParam().key;
-    ASSERT_FALSE(moveTo(widget.reachedBy, std::regex(widget.focused)).empty());
-    press(key.key, containing(key.reaches), key.reaches);
-    session->waitForSilence(500ms, kWait);
-    press(key.back, containing(kFirstTab), kFirstTab);
     session->waitForSilence(500ms, kWait);
 }
 
@@ -217,31 +205,20 @@ INSTANTIATE_TEST_SUITE_P(Keys, SpokenTabKeys, ::testing::ValuesIn(tabCases()),
                              return name;
                          });
 
-TEST_F(SpokenMainWindow, TheMeasuresPageHasNoUnnamedPaneNorFrames)
+TEST_F(SpokenMainWindow, EnteringTheMeasuresListNamesItWithNoPaneNorFrameAround)
 {
     const std::size_t start = session->spokenCount();
-    ASSERT_TRUE(session->pressKeys({"ctrl+Next"})) << session->error();
+    press("ctrl+Next", containing(std::string(kSecondTab) + " page tab"), kSecondTab);
     session->waitForSilence(500ms, kWait);
     moveTo("Tab", std::regex("^Жёсткие меры.*"));
+    const std::size_t entering = session->spokenCount();
     press("Tab", std::regex("^Карантин для приезжающих check box.*"), "the first measure");
     session->waitForSilence(500ms, kWait);
-    const std::vector<std::string> heard = session->spoken();
-    for (std::size_t i = start; i < heard.size(); ++i) {
-        EXPECT_EQ(heard[i].find("layered pane"), std::string::npos) << heard[i];
-        EXPECT_EQ(heard[i].find("frame"), std::string::npos) << heard[i];
-    }
-}
-
-// Orca 43 says "Карантин для приезжающих check box not checked." alone: the group around
-// the list is not among the ancestors it names on the way in.
-TEST_F(SpokenMainWindow, DISABLED_TheMeasuresListIsNamedAsFocusEntersIt)
-{
-    const std::size_t start = session->spokenCount();
-    ASSERT_TRUE(session->pressKeys({"ctrl+Next"})) << session->error();
-    session->waitForSilence(500ms, kWait);
-    moveTo("Tab", std::regex("^Жёсткие меры.*"));
-    press("Tab", containing("Меры противодействия"), "Меры противодействия");
-    session->waitForSilence(500ms, kWait);
+    // The group's name as focus enters it, before the first measure.
+    EXPECT_GE(session->waitForSpoken(std::regex("^Меры противодействия panel\\.?$"), entering,
+                                     kStep),
+              0)
+        << said(entering);
     // From the tab's name on: no unnamed pane around the page, no frame for a row.
     const std::vector<std::string> heard = session->spoken();
     for (std::size_t i = start; i < heard.size(); ++i) {
@@ -250,7 +227,7 @@ TEST_F(SpokenMainWindow, DISABLED_TheMeasuresListIsNamedAsFocusEntersIt)
     }
 }
 
-TEST_F(SpokenMainWindow, APresetNamesItsMeasuresAndCountsThemAfterAPress)
+TEST_F(SpokenMainWindow, APresetNamesItsMeasuresAndAPressCountsThem)
 {
     // From the measures list back over the presets.
     const std::size_t before = session->spokenCount();
@@ -263,17 +240,18 @@ TEST_F(SpokenMainWindow, APresetNamesItsMeasuresAndCountsThemAfterAPress)
     EXPECT_GE(session->waitForSpoken("Разработка вакцины с 90-го дня", before, kStep), 0)
         << said(before);
     session->waitForSilence(500ms, kWait);
-}
 
-// Orca 43 says only "space": the focused button's name change reaches it
-// (object:property-change:accessible-name) but its Qt script speaks none for a push button.
-TEST_F(SpokenMainWindow, DISABLED_APressCountsTheMeasuresOn)
-{
-    moveTo("Tab", std::regex("^Оптимальные меры.*"));
-    const std::string after =
-        press("space", containing("Включено мер"), "how many measures are on");
-    EXPECT_NE(after.find("Оптимальные меры. Включено мер: 12 из 15"), std::string::npos) << after;
-    session->waitForSilence(500ms, kWait);
+    // A press: the count, as a notification, with the keyboard still on the button; a second
+    // press says it again.
+    for (int round = 0; round < 2; ++round) {
+        press("space", containing("Включено мер: 12 из 15"), "how many measures are on");
+        session->waitForSilence(500ms, kWait);
+    }
+    const std::size_t next = session->spokenCount();
+    press("Tab", std::regex("^Жёсткие меры (push )?button.*"), "the next preset");
+    EXPECT_LT(session->waitForSpoken("Оптимальные меры", next, 500ms), 0)
+        << "the keyboard was not on the button it pressed; Orca said:\n" << said(next);
+    moveTo("shift+Tab", std::regex("^Оптимальные меры.*"));
 }
 
 TEST_F(SpokenMainWindow, ARunAnnouncesItselfAndEscapeReturns)
@@ -283,32 +261,54 @@ TEST_F(SpokenMainWindow, ARunAnnouncesItselfAndEscapeReturns)
     ASSERT_TRUE(session->pressKeys({"ctrl+Return"})) << session->error();
     EXPECT_GE(session->waitForSpoken("Результаты моделирования", before, kRun), 0)
         << "the results window was never spoken; Orca said:\n" << said(before);
-    long plot = session->waitForSpoken("Течение эпидемии", before, kRun);
-    EXPECT_GE(plot, 0) << "the course plot was never spoken; Orca said:\n" << said(before);
-    // Its summary: the run's figures in words.
-    EXPECT_GE(session->waitForSpoken(std::regex("^Пик заражённых: [0-9]+ .*"), before, kStep), 0)
-        << "no summary; Orca said:\n" << said(before);
-    session->waitForSilence(700ms, kWait);
+    EXPECT_GE(session->waitForSpoken("Моделирование завершено, дней: 100.", before, kStep), 0)
+        << "the end of the run was never spoken; Orca said:\n" << said(before);
+    if (session->orcaVersion() < 48) {
+        EXPECT_GE(session->waitForSpoken(std::regex("^Течение эпидемии chart.*"), before, kStep), 0)
+            << "the course plot was never spoken; Orca said:\n" << said(before);
+        // Its summary: the run's figures in words.
+        EXPECT_GE(session->waitForSpoken(std::regex("^Пик заражённых: [0-9]+ человек(а)?, .*"),
+                                         before, kStep),
+                  0)
+            << "no summary; Orca said:\n" << said(before);
+        session->waitForSilence(700ms, kWait);
+    } else {
+        // Orca 48 handles the run's key after the results are up: it takes the focus that
+        // is on the course plot by then as its own, without a word, and the plot's focus
+        // event after it is no news. The keyboard is on the plot all the same.
+        session->waitForSilence(700ms, kWait);
+        press("Home", std::regex("^День 1, 12 ч: заражённые [0-9]+ человек(а)?, .*"),
+              "the course plot's cursor");
+        session->waitForSilence(500ms, kWait);
+    }
 
     // Escape: the main window, the keyboard on the button it was on.
     press("Escape", std::regex("^Оптимальные меры.*"), "the button the keyboard was on");
     session->waitForSilence(500ms, kWait);
 }
 
-// Orca 43 says only "left control": the course plot keeps the focus through the run, and
-// a focus event for the object that already has it is not spoken again.
-TEST_F(SpokenMainWindow, DISABLED_ARunFromTheResultsIsSpoken)
+TEST_F(SpokenMainWindow, ARunFromTheResultsIsSpokenAsTheWindowsNotice)
 {
     std::size_t before = session->spokenCount();
     ASSERT_TRUE(session->pressKeys({"ctrl+Return"})) << session->error();
-    ASSERT_GE(session->waitForSpoken("Течение эпидемии", before, kRun), 0) << said(before);
+    ASSERT_GE(session->waitForSpoken("Моделирование завершено, дней: 100.", before, kRun), 0)
+        << said(before);
     session->waitForSilence(700ms, kWait);
+    // Again from the results: the keyboard stays on the course plot, and what changed comes
+    // as the window's notice.
     before = session->spokenCount();
     ASSERT_TRUE(session->pressKeys({"ctrl+Return"})) << session->error();
-    EXPECT_GE(session->waitForSpoken("Пик заражённых", before, kRun), 0)
+    EXPECT_GE(session->waitForSpoken(std::regex("^(notification )?Моделирование завершено, "
+                                                "дней: 100\\. Течение эпидемии\\. "
+                                                "Пик заражённых: [0-9]+ человек(а)?, .*"),
+                                     before, kRun),
+              0)
         << "a run from the results was not spoken; Orca said:\n" << said(before);
     session->waitForSilence(700ms, kWait);
-    session->pressKeys({"Escape"});
+    press("Home", std::regex("^День 1, 12 ч: заражённые .*"), "the course plot's cursor");
+    session->waitForSilence(500ms, kWait);
+    press("Escape", std::regex("^Оптимальные меры.*"), "the button the keyboard was on");
+    session->waitForSilence(500ms, kWait);
 }
 
 } // namespace

@@ -70,15 +70,12 @@ protected:
             startError = session->error();
             return;
         }
-        // A run from the form, as a user starts it.
+        // A run from the form, as a user starts it: the results window says that it has
+        // ended (the keyboard is on the course plot then; Orca 48 does not say the plot).
         const std::size_t before = session->spokenCount();
         session->pressKeys({"ctrl+Return"});
-        if (session->waitForSpoken("Течение эпидемии", before, kWait) < 0) {
-            // Where a run leaves the keyboard in the main window, the user goes over.
-            session->pressKeys({"alt+Tab"});
-            if (session->waitForSpoken("Течение эпидемии", before, kWait) < 0)
-                startError = "the results window's first plot was never spoken";
-        }
+        if (session->waitForSpoken("Моделирование завершено", before, kWait) < 0)
+            startError = "the end of the run was never spoken";
         session->waitForSilence(700ms, kWait);
     }
     static void TearDownTestSuite()
