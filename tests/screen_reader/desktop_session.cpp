@@ -13,6 +13,7 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -545,6 +546,22 @@ std::chrono::steady_clock::time_point DesktopSession::spokenAt(std::size_t index
 {
     std::lock_guard<std::mutex> lock(mutex);
     return index < times.size() ? times[index] : std::chrono::steady_clock::time_point();
+}
+
+void DesktopSession::keepOrcaOutput(const std::string &name, bool failed) const
+{
+    const char *folder = std::getenv("MIRELTA_ORCA_LOG");
+    if (!failed && !folder)
+        return;
+    std::string base = name;
+    for (char &c : base)
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            c = '-';
+    const std::string file = std::string(folder && *folder ? folder : ".") + "/orca-" + base + ".log";
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << orcaOutput();
+    if (out)
+        std::printf("Orca's output: %s\n", file.c_str());
 }
 
 bool DesktopSession::run(const std::string &command, std::string *output) const

@@ -73,6 +73,11 @@ public:
     void waitForSilence(std::chrono::milliseconds quiet, std::chrono::milliseconds timeout) const;
     // All of Orca's debug output so far (the latest few megabytes).
     std::string orcaOutput() const;
+    // Keeps all of Orca's output for a closer look, when `failed` or when MIRELTA_ORCA_LOG names
+    // a folder: in orca-<name>.log there (the name's other characters than letters and digits
+    // as dashes), or in the working folder (under CTest the build's
+    // tests folder). Prints where it went.
+    void keepOrcaOutput(const std::string &name, bool failed) const;
     // When utterance `index` came, on the steady clock.
     std::chrono::steady_clock::time_point spokenAt(std::size_t index) const;
 

@@ -81,13 +81,9 @@ protected:
     static void TearDownTestSuite()
     {
         if (session) {
-            // For a closer look at what Orca did: MIRELTA_ORCA_LOG=file keeps its output.
-            if (const char *file = std::getenv("MIRELTA_ORCA_LOG"))
-                if (FILE *out = std::fopen(file, "w")) {
-                    const std::string log = session->orcaOutput();
-                    std::fwrite(log.data(), 1, log.size(), out);
-                    std::fclose(out);
-                }
+            if (const ::testing::TestSuite *suite =
+                    ::testing::UnitTest::GetInstance()->current_test_suite())
+                session->keepOrcaOutput(suite->name(), suite->failed_test_count() > 0);
             std::printf("--- what Orca spoke:\n");
             for (const std::string &line : session->spoken())
                 std::printf("  %s\n", line.c_str());
