@@ -54,25 +54,38 @@ QWidget *widgetOf(const QAccessibleInterface *iface)
     return iface ? qobject_cast<QWidget *>(iface->object()) : nullptr;
 }
 
-// A window's notice: what the program says without moving the focus (how many measures a
-// preset has switched on, the new results of a plot the keyboard stays on). A screen reader
-// speaks a notification as it is shown. The window's last child, with no place on screen.
-class Notice : public QAccessibleInterface
+// An accessible object of the program's own without a widget and without children, the child
+// of a widget's interface: the window, the parent and the validity come from that widget.
+class Leaf : public QAccessibleInterface
 {
 public:
-    explicit Notice(QWidget *top) : top(top) {}
+    explicit Leaf(QWidget *owner) : owner(owner) {}
 
-    bool isValid() const override { return top; }
+    bool isValid() const override { return owner; }
     QObject *object() const override { return nullptr; }
-    QWindow *window() const override { return top ? top->windowHandle() : nullptr; }
+    QWindow *window() const override { return owner ? owner->window()->windowHandle() : nullptr; }
     QAccessibleInterface *childAt(int, int) const override { return nullptr; }
     QAccessibleInterface *parent() const override
     {
-        return top ? QAccessible::queryAccessibleInterface(top) : nullptr;
+        return owner ? QAccessible::queryAccessibleInterface(owner) : nullptr;
     }
     QAccessibleInterface *child(int) const override { return nullptr; }
     int childCount() const override { return 0; }
     int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+    void setText(QAccessible::Text, const QString &) override {}
+
+protected:
+    QPointer<QWidget> owner;
+};
+
+// A window's notice: what the program says without moving the focus (how many measures a
+// preset has switched on, the new results of a plot the keyboard stays on). A screen reader
+// speaks a notification as it is shown. The window's last child, with no place on screen.
+class Notice : public Leaf
+{
+public:
+    using Leaf::Leaf;
+
     QString text(QAccessible::Text t) const override
     {
         return t == QAccessible::Name ? said : QString();
@@ -87,12 +100,11 @@ public:
     QAccessible::State state() const override
     {
         QAccessible::State state;
-        state.invisible = !top || !top->isVisible();
+        state.invisible = !owner || !owner->isVisible();
         return state;
     }
 
 private:
-    QPointer<QWidget> top;
     QString said;
 };
 
@@ -243,60 +255,46 @@ PlotReadout *readoutOfCanvas(const QWidget *canvas)
 
 // One place of a plot's time axis that its keyboard cursor has stood on: named by the
 // readout there, focused while the cursor stands on it.
-class CursorPoint : public QAccessibleInterface
+class CursorPoint : public Leaf
 {
 public:
-    CursorPoint(QWidget *canvas, double x) : canvas(canvas), x(x) {}
+    // The owner is the canvas.
+    CursorPoint(QWidget *canvas, double x) : Leaf(canvas), x(x) {}
 
-    bool isValid() const override { return canvas && readoutOfCanvas(canvas); }
-    QObject *object() const override { return nullptr; }
-    QWindow *window() const override
-    {
-        return canvas ? canvas->window()->windowHandle() : nullptr;
-    }
-    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
-    QAccessibleInterface *parent() const override
-    {
-        return canvas ? QAccessible::queryAccessibleInterface(canvas) : nullptr;
-    }
-    QAccessibleInterface *child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+    bool isValid() const override { return owner && readoutOfCanvas(owner); }
     QString text(QAccessible::Text t) const override
     {
-        const PlotReadout *readout = readoutOfCanvas(canvas);
+        const PlotReadout *readout = readoutOfCanvas(owner);
         if (t != QAccessible::Name || !readout)
             return QString();
         return readout->readoutAt(x).spoken();
     }
-    void setText(QAccessible::Text, const QString &) override {}
     QRect rect() const override
     {
-        const PlotReadout *readout = readoutOfCanvas(canvas);
+        const PlotReadout *readout = readoutOfCanvas(owner);
         if (!readout)
             return QRect();
         // The cursor line, a few pixels wide, across the canvas.
         const int line = readout->pixelAt(x);
-        const QRect strip(canvas->mapToGlobal(QPoint(line - 2, 0)), QSize(5, canvas->height()));
-        return inDevicePixels(strip, canvas);
+        const QRect strip(owner->mapToGlobal(QPoint(line - 2, 0)), QSize(5, owner->height()));
+        return inDevicePixels(strip, owner);
     }
     QAccessible::Role role() const override { return QAccessible::ListItem; }
     QAccessible::State state() const override
     {
         QAccessible::State state;
-        const PlotReadout *readout = readoutOfCanvas(canvas);
+        const PlotReadout *readout = readoutOfCanvas(owner);
         state.focusable = true;
         state.selectable = true;
         const bool current = readout && readout->keyboardCursorStands()
                              && std::fabs(readout->keyboardCursorX() - x) < Readout::kSamePlace;
         state.selected = current;
-        state.focused = current && canvas->hasFocus();
-        state.invisible = !canvas || !canvas->isVisible();
+        state.focused = current && owner->hasFocus();
+        state.invisible = !owner || !owner->isVisible();
         return state;
     }
 
 private:
-    QPointer<QWidget> canvas;
     double x;
 };
 
