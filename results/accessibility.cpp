@@ -167,10 +167,10 @@ public:
         // A wrapped child is found by place: the toolkit's own lookup (a tab bar's) checks
         // that the child's parent is the toolkit's interface, which this one stands for, and
         // answers -1. A screen reader takes a child outside its parent for a dead object.
-        for (const auto &own : children)
-            if (QAccessible::accessibleInterface(own.second) == child) {
+        for (const auto &wrap : children)
+            if (QAccessible::accessibleInterface(wrap.second) == child) {
                 for (int i = 0; i < toolkit->childCount(); ++i)
-                    if (toolkit->child(i) == own.first)
+                    if (toolkit->child(i) == wrap.first)
                         return i;
                 return -1;
             }
@@ -216,9 +216,9 @@ private:
     {
         if (!child || child->object() || child == this)
             return child;
-        for (const auto &own : children)
-            if (own.first == child || QAccessible::accessibleInterface(own.second) == child)
-                return QAccessible::accessibleInterface(own.second);
+        for (const auto &wrap : children)
+            if (wrap.first == child || QAccessible::accessibleInterface(wrap.second) == child)
+                return QAccessible::accessibleInterface(wrap.second);
         const QAccessible::Id id = QAccessible::registerAccessibleInterface(
             new DevicePixelInterface(child, false, widget));
         children.emplace_back(child, id);
