@@ -19,10 +19,18 @@ int main(int argc, char *argv[])
         return 1;
     }
 
+    // Static, so that both also go when Qt ends the process with exit() (its X connection
+    // broke). Declared in this order: the folder is removed before the signals come back.
+    static EndOnSignals endOnSignals;
+    static const PrivateRuntimeFolder runtimeFolder([](const char *name) -> const char * {
+        return std::getenv(name);
+    });
+
     setApplicationNames();
     // Qt reads these attributes when the application object is created.
     enableHighDpiScaling();
     QApplication app(argc, argv);
+    endOnSignals.endLoopOf(app);
     installApplicationStyle();
 
     // Declared after the application, so it is destroyed before it.
