@@ -61,7 +61,7 @@ CommandResult pageFor(const char *language)
 std::set<std::string> namesIn(const QString &page)
 {
     static const QRegularExpression names(QStringLiteral(
-        R"((?:^|\s)(-(?:platform|display|style|reverse))\b|\b(QT_[A-Z_]+|WAYLAND_DISPLAY|DISPLAY)\b|)"
+        R"((?:^|\s)(-(?:platform|display|style|reverse))\b|\b(QT_[A-Z_]+|WAYLAND_DISPLAY|DISPLAY|XDG_RUNTIME_DIR|TMPDIR)\b|)"
         R"(\b((?:Ctrl|Shift)\+[A-Za-z0-9]+(?:\+[A-Za-z0-9]+)*)|\b(Escape|Menu|Home|End)\b)"));
     std::set<std::string> found;
     for (auto it = names.globalMatch(page); it.hasNext();) {
