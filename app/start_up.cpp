@@ -119,6 +119,9 @@ EndOnSignals::EndOnSignals()
     const sigset_t set = endSignals();
     pthread_sigmask(SIG_BLOCK, &set, &m_previousMask);
     m_fd = signalfd(-1, &set, SFD_CLOEXEC | SFD_NONBLOCK);
+    // Without a way to read them the signals keep their default: they end the program.
+    if (m_fd < 0)
+        pthread_sigmask(SIG_SETMASK, &m_previousMask, nullptr);
     static const bool childHandlerRegistered = pthread_atfork(nullptr, nullptr, unblockEndSignalsInChild) == 0;
     (void)childHandlerRegistered;
 }
