@@ -2,6 +2,8 @@
 // so that it starts by hand too under the options scripts/test gives (strict_string_checks
 // among them). Options and suppressions from the environment still come on top of these.
 
+#include <cstdlib>
+
 extern "C" {
 
 // Reports from the X libraries that are not faults (the file says why).
@@ -17,3 +19,15 @@ __attribute__((visibility("default"), used)) const char *__lsan_default_options(
 }
 
 } // extern "C"
+
+namespace {
+
+// As in the display tests: the widgets paint in software, and with Qt's GL integration xcb
+// loads Mesa's driver, whose table the leak checker reports at exit from a module it can no
+// longer name, so no suppression reaches it. A user's own setting still wins.
+__attribute__((constructor)) void paintWithoutGlIntegration()
+{
+    setenv("QT_XCB_GL_INTEGRATION", "none", 0);
+}
+
+} // namespace

@@ -16,8 +16,8 @@ constexpr int kEndMs = 30000;
 TEST(ProgramOnTheServer, StartsAndEndsWithoutASanitizerReport)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    // As a user's desktop has it: Qt's GL integration on, the tests' leak and screen
-    // settings off.
+    // As a user starts it by hand: without the display tests' settings of Qt's platform, its
+    // GL integration and the leak checker.
     for (const char *name : {"QT_XCB_GL_INTEGRATION", "QT_QPA_PLATFORM", "LSAN_OPTIONS"})
         environment.remove(QString::fromLatin1(name));
     QString asan = environment.value(QStringLiteral("ASAN_OPTIONS"));
