@@ -31,9 +31,12 @@ TEST(ProgramOnTheServer, StartsAndEndsWithoutASanitizerReport)
     program.setProcessChannelMode(QProcess::MergedChannels);
     program.start(QStringLiteral(MIRELTA_PROGRAM), QStringList());
     ASSERT_TRUE(program.waitForStarted(10000)) << qPrintable(program.errorString());
+    // Taken while it runs: once it has ended QProcess says 0, and kill(0) is this test's group.
+    const pid_t pid = pid_t(program.processId());
+    ASSERT_GT(pid, 0);
     const bool endedAlone = program.waitForFinished(kAliveMs);
     if (!endedAlone)
-        kill(pid_t(program.processId()), SIGTERM);
+        kill(pid, SIGTERM);
     const bool ended = endedAlone || program.waitForFinished(kEndMs);
     if (!ended) {
         program.kill();

@@ -480,6 +480,9 @@ TEST(ScriptsRun, UnderXvfbRunSaysHowToEndItAndCtrlCLeavesNothing)
         run.setProcessChannelMode(QProcess::MergedChannels);
         run.start(QStringLiteral("xvfb-run"), {QStringLiteral("-a"), sourceRoot() + QStringLiteral("/scripts/run")});
         ASSERT_TRUE(run.waitForStarted(10000)) << qPrintable(run.errorString());
+        // The group's id, taken while it runs: kill(-0) would be this test's own group.
+        const pid_t group = pid_t(run.processId());
+        ASSERT_GT(group, 0);
         const QString line = QString::fromUtf8(
             russian ? "scripts/run: окно открыто на невидимом экране xvfb-run, поэтому его не видно; Ctrl+C завершает программу\n"
                     : "scripts/run: the window is on xvfb-run's invisible display, so nothing shows; Ctrl+C ends the program\n");
@@ -494,10 +497,10 @@ TEST(ScriptsRun, UnderXvfbRunSaysHowToEndItAndCtrlCLeavesNothing)
         run.waitForFinished(3000);
         const bool stillRunning = run.state() == QProcess::Running;
         if (stillRunning)
-            kill(-pid_t(run.processId()), SIGINT);
+            kill(-group, SIGINT);
         const bool ended = run.waitForFinished(30000);
         if (!ended) {
-            kill(-pid_t(run.processId()), SIGKILL);
+            kill(-group, SIGKILL);
             run.waitForFinished(5000);
         }
         output += QString::fromUtf8(run.readAll());
