@@ -2,10 +2,13 @@
 
 #include "quantile.h"
 
-#include <QtConcurrent>
+#include <QMetaObject>
+#include <QRunnable>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <ctime>
 #include <mutex>
 #include <optional>
@@ -187,32 +190,51 @@ RandomSource ensembleSource(bool exact, std::uint64_t second, int index)
     return source;
 }
 
-// One ensemble as the pool's threads share it. Everything the threads hand each other
-// passes under `mutex`, so that a race detector sees every hand-off.
+// ThreadSanitizer cannot see the locks inside Qt's pool (its own library is not built for
+// it), so the hand-over of a worker to the pool is announced to it; everything else the
+// threads share passes under the job's mutex, which it sees.
+#if defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define MIRELTA_THREAD_SANITIZER 1
+#endif
+#endif
+#if defined(__SANITIZE_THREAD__) || defined(MIRELTA_THREAD_SANITIZER)
+#include <sanitizer/tsan_interface.h>
+#define MIRELTA_HANDED_OVER(object) __tsan_release(object)
+#define MIRELTA_TAKEN_OVER(object) __tsan_acquire(object)
+#else
+#define MIRELTA_HANDED_OVER(object) static_cast<void>(object)
+#define MIRELTA_TAKEN_OVER(object) static_cast<void>(object)
+#endif
+
+// One ensemble as the pool's threads share it.
 struct EnsembleRun::Job
 {
-    Job(const SimulationInputs &inputs, int requested, std::uint64_t second)
-        : inputs(inputs), requested(requested), second(second)
+    Job(const SimulationInputs &inputs, int requested, std::uint64_t second, quint64 number)
+        : inputs(inputs), requested(requested), second(second), number(number)
     {
-        indices.reserve(requested);
-        for (int i = 0; i < requested; ++i)
-            indices.append(i);
     }
 
-    void runOne(int index);
+    // A worker: takes run after run until none is left or the ensemble stops.
+    void runRuns();
     void reduceRuns();
+    // Called under the mutex by each piece of work as it ends.
+    void leave();
 
     const SimulationInputs inputs;
     const int requested;
     const std::uint64_t second;
-    // The sequence the pool maps over; lives as long as the job.
-    QVector<int> indices;
+    const quint64 number;
 
     // Runs end between half-day steps once set; `discard` also drops the reduction.
     std::atomic<bool> stop{false};
     std::atomic<bool> discard{false};
 
     std::mutex mutex;
+    std::condition_variable idle;
+    // Pieces of work handed to the pool and not ended yet.
+    int busy = 0;
+    int next = 0;
     // Told of every finished run while it is set; cleared before the owner goes.
     EnsembleRun *owner = nullptr;
     // The first finished run whole (its x values), then every finished run compactly.
@@ -221,31 +243,77 @@ struct EnsembleRun::Job
     EnsembleSeries summary;
 };
 
-void EnsembleRun::Job::runOne(int index)
+namespace {
+
+// One piece of an ensemble's work on Qt's global pool, which deletes it when it is done.
+class JobTask : public QRunnable
 {
-    if (stop.load(std::memory_order_relaxed))
-        return;
-    SimulationInputs ownInputs;
+public:
+    JobTask(std::shared_ptr<EnsembleRun::Job> job, void (EnsembleRun::Job::*work)())
+        : job(std::move(job)), work(work)
     {
-        std::lock_guard<std::mutex> lock(mutex);
-        ownInputs = inputs;
     }
-    std::optional<ResultSeries> series =
-        runSimulation(ownInputs, ensembleSource(ownInputs.exact, second, index), stop);
-    if (!series)
-        return;
-    CompactRun run = pack(*series, index);
+
+    void run() override
+    {
+        MIRELTA_TAKEN_OVER(this);
+        ((*job).*work)();
+    }
+
+private:
+    std::shared_ptr<EnsembleRun::Job> job;
+    void (EnsembleRun::Job::*work)();
+};
+
+void handOver(const std::shared_ptr<EnsembleRun::Job> &job, void (EnsembleRun::Job::*work)())
+{
+    auto *task = new JobTask(job, work);
+    MIRELTA_HANDED_OVER(task);
+    QThreadPool::globalInstance()->start(task);
+}
+
+} // namespace
+
+void EnsembleRun::Job::leave()
+{
+    --busy;
+    idle.notify_all();
+}
+
+void EnsembleRun::Job::runRuns()
+{
+    for (;;) {
+        int index = 0;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            if (stop.load(std::memory_order_relaxed) || next >= requested)
+                break;
+            index = next++;
+        }
+        std::optional<ResultSeries> series =
+            runSimulation(inputs, ensembleSource(inputs.exact, second, index), stop);
+        if (!series)
+            break;
+        CompactRun run = pack(*series, index);
+        std::lock_guard<std::mutex> lock(mutex);
+        if (!shape)
+            shape = std::move(*series);
+        finished.push_back(std::move(run));
+        if (owner != nullptr)
+            QMetaObject::invokeMethod(owner, "onRunFinished", Qt::QueuedConnection,
+                                      Q_ARG(quint64, number));
+    }
     std::lock_guard<std::mutex> lock(mutex);
-    if (!shape)
-        shape = std::move(*series);
-    finished.push_back(std::move(run));
-    if (owner != nullptr)
-        QMetaObject::invokeMethod(owner, "onRunFinished", Qt::QueuedConnection);
+    // The last worker out has the runs reduced.
+    if (busy == 1 && owner != nullptr)
+        QMetaObject::invokeMethod(owner, "onRunsDone", Qt::QueuedConnection,
+                                  Q_ARG(quint64, number));
+    leave();
 }
 
 void EnsembleRun::Job::reduceRuns()
 {
-    // The runs have all returned: nothing else touches the stored runs now.
+    // Every worker has left: nothing else touches the stored runs now.
     std::vector<CompactRun> runs;
     std::optional<ResultSeries> first;
     {
@@ -253,12 +321,15 @@ void EnsembleRun::Job::reduceRuns()
         runs.swap(finished);
         first.swap(shape);
     }
-    EnsembleSeries result =
-        reduce(first ? *first : ResultSeries(), runs, requested, &discard);
+    EnsembleSeries result = reduce(first ? *first : ResultSeries(), runs, requested, &discard);
     runs.clear();
     runs.shrink_to_fit();
     std::lock_guard<std::mutex> lock(mutex);
     summary = std::move(result);
+    if (owner != nullptr)
+        QMetaObject::invokeMethod(owner, "onReduced", Qt::QueuedConnection,
+                                  Q_ARG(quint64, number));
+    leave();
 }
 
 EnsembleRun::EnsembleRun(QObject *parent) : QObject(parent) {}
@@ -266,9 +337,9 @@ EnsembleRun::EnsembleRun(QObject *parent) : QObject(parent) {}
 EnsembleRun::~EnsembleRun()
 {
     abandon();
-    for (Work &work : leaving) {
-        work.runs.waitForFinished();
-        work.reduction.waitForFinished();
+    for (const std::shared_ptr<Job> &job : leaving) {
+        std::unique_lock<std::mutex> lock(job->mutex);
+        job->idle.wait(lock, [&] { return job->busy == 0; });
     }
 }
 
@@ -281,34 +352,36 @@ void EnsembleRun::start(const SimulationInputs &inputs, int runs, std::uint64_t 
 {
     abandon();
     leaving.erase(std::remove_if(leaving.begin(), leaving.end(),
-                                 [](const Work &work) {
-                                     return work.runs.isFinished() && work.reduction.isFinished();
+                                 [](const std::shared_ptr<Job> &job) {
+                                     std::lock_guard<std::mutex> lock(job->mutex);
+                                     return job->busy == 0;
                                  }),
                   leaving.end());
 
     const int requested = std::clamp(runs, 1, kEnsembleMaxRuns);
-    std::shared_ptr<Job> job = std::make_shared<Job>(inputs, requested, second);
+    // One worker per thread of the pool, each taking the next run when it is through.
+    const int workers = std::min(requested, std::max(1, QThreadPool::globalInstance()->maxThreadCount()));
+    current = std::make_shared<Job>(inputs, requested, second, ++started);
     {
-        std::lock_guard<std::mutex> lock(job->mutex);
-        job->owner = this;
+        std::lock_guard<std::mutex> lock(current->mutex);
+        current->owner = this;
+        current->busy = workers;
     }
+    reducing = false;
     reported = 0;
-    current.job = job;
-    current.runs = QtConcurrent::map(job->indices, [job](int &index) { job->runOne(index); });
-    current.runsWatcher = new QFutureWatcher<void>(this);
-    connect(current.runsWatcher, &QFutureWatcher<void>::finished, this, &EnsembleRun::onRunsDone);
-    current.runsWatcher->setFuture(current.runs);
+    for (int i = 0; i < workers; ++i)
+        handOver(current, &Job::runRuns);
 }
 
 void EnsembleRun::stop()
 {
-    if (current.job)
-        current.job->stop.store(true, std::memory_order_relaxed);
+    if (current)
+        current->stop.store(true, std::memory_order_relaxed);
 }
 
 bool EnsembleRun::isRunning() const
 {
-    return current.job != nullptr;
+    return current != nullptr;
 }
 
 EnsembleSeries EnsembleRun::result() const
@@ -316,74 +389,59 @@ EnsembleSeries EnsembleRun::result() const
     return last;
 }
 
-void EnsembleRun::release(Work &work)
-{
-    // Later: this may run inside one of their signals.
-    for (QFutureWatcher<void> *watcher : {work.runsWatcher, work.reductionWatcher}) {
-        if (watcher != nullptr) {
-            watcher->disconnect(this);
-            watcher->deleteLater();
-        }
-    }
-    work.runsWatcher = nullptr;
-    work.reductionWatcher = nullptr;
-}
-
 void EnsembleRun::abandon()
 {
-    if (!current.job)
+    if (!current)
         return;
-    current.job->stop.store(true, std::memory_order_relaxed);
-    current.job->discard.store(true, std::memory_order_relaxed);
+    current->stop.store(true, std::memory_order_relaxed);
+    current->discard.store(true, std::memory_order_relaxed);
     {
-        std::lock_guard<std::mutex> lock(current.job->mutex);
-        current.job->owner = nullptr;
+        std::lock_guard<std::mutex> lock(current->mutex);
+        current->owner = nullptr;
     }
-    release(current);
     leaving.push_back(std::move(current));
-    current = Work();
+    current.reset();
 }
 
-void EnsembleRun::onRunFinished()
+void EnsembleRun::onRunFinished(quint64 ensemble)
 {
-    if (!current.job)
+    if (!current || current->number != ensemble)
         return;
     int done = 0;
     {
-        std::lock_guard<std::mutex> lock(current.job->mutex);
-        done = static_cast<int>(current.job->finished.size());
+        std::lock_guard<std::mutex> lock(current->mutex);
+        done = static_cast<int>(current->finished.size());
     }
-    // Notes may come late (one of an abandoned ensemble, or two runs' notes after both ran):
-    // each count is told once, in order.
+    // Two runs may end before the first one's note comes: each count is told once, in order.
     if (done <= reported)
         return;
     reported = done;
-    emit progress(done, current.job->requested);
+    emit progress(done, current->requested);
 }
 
-void EnsembleRun::onRunsDone()
+void EnsembleRun::onRunsDone(quint64 ensemble)
 {
-    if (!current.job || sender() != current.runsWatcher || current.reductionWatcher != nullptr)
+    if (!current || current->number != ensemble || reducing)
         return;
-    std::shared_ptr<Job> job = current.job;
-    current.reduction = QtConcurrent::run([job] { job->reduceRuns(); });
-    current.reductionWatcher = new QFutureWatcher<void>(this);
-    connect(current.reductionWatcher, &QFutureWatcher<void>::finished, this,
-            &EnsembleRun::onReduced);
-    current.reductionWatcher->setFuture(current.reduction);
+    reducing = true;
+    {
+        std::lock_guard<std::mutex> lock(current->mutex);
+        ++current->busy;
+    }
+    handOver(current, &Job::reduceRuns);
 }
 
-void EnsembleRun::onReduced()
+void EnsembleRun::onReduced(quint64 ensemble)
 {
-    if (!current.job || sender() != current.reductionWatcher)
+    if (!current || current->number != ensemble || !reducing)
         return;
     EnsembleSeries summary;
     {
-        std::lock_guard<std::mutex> lock(current.job->mutex);
-        summary = std::move(current.job->summary);
+        std::lock_guard<std::mutex> lock(current->mutex);
+        summary = std::move(current->summary);
     }
     last = std::move(summary);
-    release(current);
-    current = Work();
+    current.reset();
+    reducing = false;
     emit finished(last.runs < last.requested);
 }
