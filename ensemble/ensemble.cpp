@@ -88,85 +88,106 @@ Spread spreadOf(std::vector<double> &column)
     return s;
 }
 
-// Pointwise quantiles of runs in the shape of `shape` (one of them). Gives up, returning
-// nothing useful, once `discard` is set.
-EnsembleSeries reduce(const ResultSeries &shape, const std::vector<CompactRun> &runs,
-                      int requested, const std::atomic<bool> *discard)
+// The pointwise quantiles of finished runs in the shape of one of them, in parts that
+// threads can share: each column (one point of one series over all runs) is reduced on its
+// own into its own place of the result.
+class Reduction
 {
-    EnsembleSeries result;
-    result.requested = requested;
-    result.runs = static_cast<int>(runs.size());
-    if (runs.empty())
-        return result;
-    result.median = shape;
-    result.low = shape;
-    result.high = shape;
-    for (const CompactRun &run : runs)
-        result.members.append(run.index);
-    std::sort(result.members.begin(), result.members.end());
+public:
+    Reduction(const ResultSeries &shape, std::vector<CompactRun> finishedRuns, int requested)
+        : runs(std::move(finishedRuns))
+    {
+        result.requested = requested;
+        result.runs = static_cast<int>(runs.size());
+        if (runs.empty())
+            return;
+        result.median = shape;
+        result.low = shape;
+        result.high = shape;
+        // Every place written below, found once the three copies are detached.
+        int offset = 0;
+        for (auto member : kCountPoints)
+            addPoints(member, false, offset);
+        for (auto member : kCountLists) {
+            QList<double> &median = result.median.*member;
+            QList<double> &low = result.low.*member;
+            QList<double> &high = result.high.*member;
+            for (int j = 0; j < median.size(); ++j)
+                columns.push_back({false, offset++, &median[j], &low[j], &high[j]});
+        }
+        offset = 0;
+        for (auto member : kLevelPoints)
+            addPoints(member, true, offset);
+    }
 
-    std::vector<double> column(runs.size());
-    const auto discarded = [discard] {
-        return discard != nullptr && discard->load(std::memory_order_relaxed);
-    };
-    std::size_t offset = 0;
-    const auto countColumn = [&](std::size_t at) {
-        for (std::size_t r = 0; r < runs.size(); ++r)
-            column[r] = runs[r].counts[at];
-        return spreadOf(column);
-    };
-    for (auto member : kCountPoints) {
-        QVector<QPointF> &median = result.median.*member;
-        QVector<QPointF> &low = result.low.*member;
-        QVector<QPointF> &high = result.high.*member;
-        for (int j = 0; j < median.size(); ++j, ++offset) {
-            const Spread s = countColumn(offset);
-            median[j].setY(s.median);
-            low[j].setY(s.low);
-            high[j].setY(s.high);
-        }
-        if (discarded())
-            return {};
-    }
-    for (auto member : kCountLists) {
-        QList<double> &median = result.median.*member;
-        QList<double> &low = result.low.*member;
-        QList<double> &high = result.high.*member;
-        for (int j = 0; j < median.size(); ++j, ++offset) {
-            const Spread s = countColumn(offset);
-            median[j] = s.median;
-            low[j] = s.low;
-            high[j] = s.high;
-        }
-        if (discarded())
-            return {};
-    }
-    offset = 0;
-    for (auto member : kLevelPoints) {
-        QVector<QPointF> &median = result.median.*member;
-        QVector<QPointF> &low = result.low.*member;
-        QVector<QPointF> &high = result.high.*member;
-        for (int j = 0; j < median.size(); ++j, ++offset) {
-            for (std::size_t r = 0; r < runs.size(); ++r)
-                column[r] = runs[r].levels[offset];
+    int columnCount() const { return static_cast<int>(columns.size()); }
+
+    // Columns [begin, end); parts that do not overlap may run at once.
+    void reduceColumns(int begin, int end)
+    {
+        std::vector<double> column(runs.size());
+        for (int c = begin; c < end; ++c) {
+            const Column &place = columns[static_cast<std::size_t>(c)];
+            const auto at = static_cast<std::size_t>(place.offset);
+            if (place.level) {
+                for (std::size_t r = 0; r < runs.size(); ++r)
+                    column[r] = runs[r].levels[at];
+            } else {
+                for (std::size_t r = 0; r < runs.size(); ++r)
+                    column[r] = runs[r].counts[at];
+            }
             const Spread s = spreadOf(column);
-            median[j].setY(s.median);
-            low[j].setY(s.low);
-            high[j].setY(s.high);
+            *place.median = s.median;
+            *place.low = s.low;
+            *place.high = s.high;
         }
-        if (discarded())
-            return {};
     }
 
-    for (std::size_t r = 0; r < runs.size(); ++r)
-        column[r] = runs[r].bedsFullAt < 0 ? kNever : runs[r].bedsFullAt;
-    const Spread beds = spreadOf(column);
-    const auto bedsAt = [](double x) { return x >= kNeverFrom ? -1.0 : x; };
-    result.median.bedsFullAt = bedsAt(beds.median);
-    result.low.bedsFullAt = bedsAt(beds.low);
-    result.high.bedsFullAt = bedsAt(beds.high);
-    return result;
-}
+    // Once every column is done: the rest of the summary.
+    EnsembleSeries finish()
+    {
+        if (runs.empty())
+            return std::move(result);
+        for (const CompactRun &run : runs)
+            result.members.append(run.index);
+        std::sort(result.members.begin(), result.members.end());
+        std::vector<double> column;
+        for (const CompactRun &run : runs)
+            column.push_back(run.bedsFullAt < 0 ? kNever : run.bedsFullAt);
+        const Spread beds = spreadOf(column);
+        const auto bedsAt = [](double x) { return x >= kNeverFrom ? -1.0 : x; };
+        result.median.bedsFullAt = bedsAt(beds.median);
+        result.low.bedsFullAt = bedsAt(beds.low);
+        result.high.bedsFullAt = bedsAt(beds.high);
+        return std::move(result);
+    }
+
+private:
+    struct Column
+    {
+        bool level;
+        int offset;
+        double *median;
+        double *low;
+        double *high;
+    };
+
+    void addPoints(QVector<QPointF> ResultSeries::*member, bool level, int &offset)
+    {
+        QPointF *median = (result.median.*member).data();
+        QPointF *low = (result.low.*member).data();
+        QPointF *high = (result.high.*member).data();
+        for (int j = 0; j < (result.median.*member).size(); ++j)
+            columns.push_back({level, offset++, &median[j].ry(), &low[j].ry(), &high[j].ry()});
+    }
+
+    std::vector<CompactRun> runs;
+    EnsembleSeries result;
+    std::vector<Column> columns;
+};
+
+// Columns a part of the reduction takes at least: below that, handing it over costs more.
+constexpr int kColumnsPerPart = 256;
 
 } // namespace
 
@@ -176,8 +197,10 @@ EnsembleSeries summarise(const std::vector<ResultSeries> &runs, int requested)
     compact.reserve(runs.size());
     for (std::size_t i = 0; i < runs.size(); ++i)
         compact.push_back(pack(runs[i], static_cast<int>(i)));
-    static const ResultSeries none;
-    return reduce(runs.empty() ? none : runs.front(), compact, requested, nullptr);
+    Reduction reduction(runs.empty() ? ResultSeries() : runs.front(), std::move(compact),
+                        requested);
+    reduction.reduceColumns(0, reduction.columnCount());
+    return reduction.finish();
 }
 
 RandomSource ensembleSource(bool exact, std::uint64_t second, int index)
@@ -208,7 +231,7 @@ RandomSource ensembleSource(bool exact, std::uint64_t second, int index)
 #endif
 
 // One ensemble as the pool's threads share it.
-struct EnsembleRun::Job
+struct EnsembleRun::Job : std::enable_shared_from_this<EnsembleRun::Job>
 {
     Job(const SimulationInputs &inputs, int requested, std::uint64_t second, quint64 number)
         : inputs(inputs), requested(requested), second(second), number(number)
@@ -217,7 +240,10 @@ struct EnsembleRun::Job
 
     // A worker: takes run after run until none is left or the ensemble stops.
     void runRuns();
+    // Splits the reduction among the pool's threads and takes the first part itself.
     void reduceRuns();
+    void reducePart();
+    void reduceHandedPart();
     // Called under the mutex by each piece of work as it ends.
     void leave();
 
@@ -240,6 +266,11 @@ struct EnsembleRun::Job
     // The first finished run whole (its x values), then every finished run compactly.
     std::optional<ResultSeries> shape;
     std::vector<CompactRun> finished;
+    // Once the runs are through: the reduction and its parts.
+    std::unique_ptr<Reduction> reduction;
+    int parts = 0;
+    int nextPart = 0;
+    int partsLeft = 0;
     EnsembleSeries summary;
 };
 
@@ -321,14 +352,56 @@ void EnsembleRun::Job::reduceRuns()
         runs.swap(finished);
         first.swap(shape);
     }
-    EnsembleSeries result = reduce(first ? *first : ResultSeries(), runs, requested, &discard);
-    runs.clear();
-    runs.shrink_to_fit();
+    auto prepared = std::make_unique<Reduction>(first ? *first : ResultSeries(), std::move(runs),
+                                                requested);
+    const int threads = std::max(1, QThreadPool::globalInstance()->maxThreadCount());
+    const int count = std::clamp(prepared->columnCount() / kColumnsPerPart, 1, threads);
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        reduction = std::move(prepared);
+        parts = count;
+        nextPart = 0;
+        partsLeft = count;
+        busy += count - 1;
+    }
+    for (int i = 1; i < count; ++i)
+        handOver(shared_from_this(), &Job::reduceHandedPart);
+    reducePart();
     std::lock_guard<std::mutex> lock(mutex);
-    summary = std::move(result);
-    if (owner != nullptr)
-        QMetaObject::invokeMethod(owner, "onReduced", Qt::QueuedConnection,
-                                  Q_ARG(quint64, number));
+    leave();
+}
+
+void EnsembleRun::Job::reducePart()
+{
+    Reduction *whole = nullptr;
+    int part = 0;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        whole = reduction.get();
+        part = nextPart++;
+    }
+    if (!discard.load(std::memory_order_relaxed)) {
+        const auto columns = static_cast<std::int64_t>(whole->columnCount());
+        whole->reduceColumns(static_cast<int>(columns * part / parts),
+                             static_cast<int>(columns * (part + 1) / parts));
+    }
+    std::lock_guard<std::mutex> lock(mutex);
+    if (--partsLeft > 0)
+        return;
+    // The last part out finishes the summary.
+    if (!discard.load(std::memory_order_relaxed)) {
+        summary = reduction->finish();
+        if (owner != nullptr)
+            QMetaObject::invokeMethod(owner, "onReduced", Qt::QueuedConnection,
+                                      Q_ARG(quint64, number));
+    }
+    reduction.reset();
+}
+
+void EnsembleRun::Job::reduceHandedPart()
+{
+    reducePart();
+    std::lock_guard<std::mutex> lock(mutex);
     leave();
 }
 
