@@ -15,6 +15,7 @@ class StagePanel;
 class DailyPanel;
 class HospitalPanel;
 class SituationPanel;
+class ComparisonKey;
 class QwtPlot;
 class QColor;
 class QString;
@@ -56,6 +57,13 @@ public:
     bool comparing() const;
     void setComparing(bool on);
 
+    // One plot alone across the whole window ("Крупно", a double click, or Enter on the
+    // plot), for a projector; nullptr brings the five back (Escape, or "Крупно" again).
+    void enlarge(QwtPlot *plot);
+    QwtPlot *enlargedPlot() const { return enlarged; }
+    // The window on the whole screen and back (F11).
+    void toggleFullScreen();
+
 public slots:
     void on_actionCompare_toggled(bool on);
 
@@ -63,8 +71,15 @@ private:
     void setupPlot(QwtPlot *plot, const QColor &tint, const QString &title);
     void createPlotItems();
     void keepPlotsReadable();
+    void createViewActions();
+    // The key shown while any plot shows the run before.
+    void followComparison();
 
     GraphsDialogForm *ui;
+    ComparisonKey *comparisonKey = nullptr;
+    QwtPlot *enlarged = nullptr;
+    QAction *showAllAction = nullptr;
+    QAction *fullScreenAction = nullptr;
     // Dropped before the plots, whose items they keep while those are detached.
     std::unique_ptr<CoursePanel> coursePanel;
     std::unique_ptr<StagePanel> stagePanel;

@@ -18,7 +18,7 @@ class QwtPlot;
 
 // What the user can do with one plot beyond panning and zooming: its context menu (right
 // click, the Menu key or Shift+F10 on the focused plot) with the window's shared comparison
-// switch, "Показать весь запуск" (Ctrl+0), "Копировать изображение" (Ctrl+Shift+C) and
+// switch, "Крупно" (a double click, Enter), "Показать весь запуск" (Ctrl+0), "Копировать изображение" (Ctrl+Shift+C) and
 // "Копировать данные" (Ctrl+C); the keys act on the focused plot. Nothing goes to disk:
 // the clipboard is the only way out. A child of the plot.
 class PlotActions : public QObject
@@ -50,6 +50,9 @@ public:
     // Opens the context menu at a place on the canvas.
     void openMenu(const QPoint &onCanvas);
 
+    // "Крупно": the plot alone across the window and back (checked while it is). The window
+    // acts on it; a double click on the canvas and Enter on the focused plot trigger it.
+    QAction *enlargeAction = nullptr;
     QAction *showWholeRunAction = nullptr;
     QAction *copyImageAction = nullptr;
     QAction *copyDataAction = nullptr;

@@ -1,5 +1,6 @@
 #include "plot_panel.h"
 
+#include "columns.h"
 #include "focus_frame.h"
 #include "number_scale_draw.h"
 #include "plot_actions.h"
@@ -36,18 +37,13 @@
 
 namespace {
 
-// The least canvas height that still reads as a plot once a legend has grown by the run
-// before's entry.
-constexpr int kUsableCanvasHeight = 50;
 // A small plot's left axis turns to "тыс." and "млн" past seven characters ("100 000").
 constexpr int kSmallPlotLabelLimit = 7;
-constexpr int kSmallPlotMinimumHeight = 200;
-constexpr int kTotalPlotMinimumHeight = 250;
 
-// The legend entry that stands for every series of the run before.
-const char kPreviousRun[] = "Предыдущий запуск";
-// The stage chart's run before: the three stages of the ill stacked, as one step line.
-const char kIllStages[] = "Болеющие";
+// The stage chart's run before: the three stages of the ill stacked, as one step line, in a
+// light colour none of the stages has, which reads over all of them.
+const char kIllStagesBefore[] = "Болеющие, предыдущий запуск";
+const char kIllStagesBeforeColour[] = "Gold";
 
 QwtPlotCurve *makeCurve(const QString &title, const QColor &colour, qreal width)
 {
@@ -57,16 +53,20 @@ QwtPlotCurve *makeCurve(const QString &title, const QColor &colour, qreal width)
     return curve;
 }
 
-// The curve owns the symbol, so every curve needs its own.
-QwtSymbol *makeSymbol(QwtSymbol::Style style, const QColor &brush, const QColor &pen,
-                      qreal penWidth, const QSize &size)
+// The curve owns the symbol, so every curve needs its own. Its legend entry shows the line
+// with the symbol on it, as the run draws it.
+void setSymbol(QwtPlotCurve *curve, QwtSymbol::Style style, const QColor &brush,
+               const QColor &pen, qreal penWidth, const QSize &size)
 {
-    return new QwtSymbol(style, QBrush(brush), QPen(pen, penWidth, Qt::SolidLine), size);
+    curve->setSymbol(new QwtSymbol(style, QBrush(brush), QPen(pen, penWidth, Qt::SolidLine), size));
+    curve->setLegendAttribute(QwtPlotCurve::LegendShowLine, true);
+    curve->setLegendAttribute(QwtPlotCurve::LegendShowSymbol, true);
+    curve->setLegendIconSize(QSize(20, 10));
 }
 
 QwtColumnSymbol *makeBarSymbol(const char *colourName)
 {
-    auto *symbol = new QwtColumnSymbol(QwtColumnSymbol::Box);
+    auto *symbol = new ColumnSymbol(QwtColumnSymbol::Box);
     symbol->setLineWidth(2);
     symbol->setFrameStyle(QwtColumnSymbol::Raised);
     symbol->setPalette(QPalette(QColor(colourName)));
@@ -77,7 +77,7 @@ QwtPlotHistogram *makeHistogram(const QString &title, Qt::GlobalColor colour, in
 {
     QColor brush(colour);
     brush.setAlpha(alpha);
-    auto *histogram = new QwtPlotHistogram(title);
+    auto *histogram = new ColumnHistogram(title);
     histogram->setStyle(QwtPlotHistogram::Columns);
     histogram->setBrush(QBrush(brush, Qt::SolidPattern));
     return histogram;
@@ -132,13 +132,16 @@ void nameParts(QwtPlot *plot)
 
 // ------------------------------------------------------------ the run before
 
-// Every series of the run before is drawn in this pen: the colour of its series, thin and
-// dashed, so that it differs from this run's by more than its colour.
+// Every series of the run before is drawn in this pen: the colour of its series, lighter,
+// thin and in long dashes, so that it differs from this run's by more than one thing and
+// still reads as dashed along dense, noisy data.
 QPen referencePen(const QColor &colour)
 {
-    QColor opaque = colour;
-    opaque.setAlpha(255);
-    return QPen(opaque, 1.5, Qt::DashLine);
+    QColor light = colour;
+    light.setAlpha(PlotPanel::kPreviousRunAlpha);
+    QPen pen(light, PlotPanel::kPreviousRunWidth, Qt::CustomDashLine);
+    pen.setDashPattern(PlotPanel::previousRunDashes());
+    return pen;
 }
 
 QString referenceTitle(const QString &title)
@@ -159,7 +162,7 @@ void styleReference(QwtPlotItem *item, const QwtPlotItem *current, bool outline)
 QwtPlotCurve *makeReferenceCurve(const QwtPlotItem *current, const QString &title,
                                  const QColor &colour, bool steps)
 {
-    auto *curve = new QwtPlotCurve(referenceTitle(title));
+    auto *curve = new QwtPlotCurve(title);
     curve->setPen(referencePen(colour));
     if (steps)
         curve->setStyle(QwtPlotCurve::Steps);
@@ -175,18 +178,6 @@ QwtPlotHistogram *makeReferenceHistogram(const QwtPlotHistogram *current)
     histogram->setBrush(Qt::NoBrush);
     styleReference(histogram, current, true);
     return histogram;
-}
-
-// A curve without points whose legend entry names the run before, in its dashed pen.
-QwtPlotCurve *makeLegendMarker()
-{
-    auto *marker = new QwtPlotCurve(QString::fromUtf8(kPreviousRun));
-    marker->setPen(referencePen(Qt::darkGray));
-    marker->setLegendAttribute(QwtPlotCurve::LegendShowLine, true);
-    marker->setLegendIconSize(QSize(24, 8));
-    marker->setItemAttribute(QwtPlotItem::AutoScale, false);
-    marker->setZ(100);
-    return marker;
 }
 
 QVector<QPointF> pointsOf(const QwtPlotCurve *curve)
@@ -274,8 +265,6 @@ PlotPanel::~PlotPanel()
     for (const Track &track : trackList)
         if (!track.previous()->plot())
             delete track.previous();
-    if (marker && !marker->plot())
-        delete marker;
 }
 
 void PlotPanel::finishSetUp()
@@ -288,8 +277,6 @@ void PlotPanel::finishSetUp()
     new TickSpacing(thePlot);
     new PlotReadout(thePlot, style.unit, style.fractions);
     new FocusFrame(thePlot->canvas());
-
-    marker = makeLegendMarker();
     new PlotActions(thePlot, compare, [this] { return table(); });
 }
 
@@ -312,8 +299,8 @@ void PlotPanel::followCurve(QwtPlotCurve *current)
 {
     Track track;
     track.current = current;
-    track.previousCurve =
-        makeReferenceCurve(current, current->title().text(), current->pen().color(), false);
+    track.previousCurve = makeReferenceCurve(current, referenceTitle(current->title().text()),
+                                             current->pen().color(), false);
     trackList.push_back(track);
 }
 
@@ -325,11 +312,18 @@ void PlotPanel::followHistogram(QwtPlotHistogram *current)
     trackList.push_back(track);
 }
 
-void PlotPanel::followChart(QwtPlotMultiBarChart *current, const QString &title, int bars)
+void PlotPanel::followChart(QwtPlotMultiBarChart *current, const QString &title,
+                            const QColor &colour, int bars)
 {
     Track track;
     track.current = current;
-    track.previousCurve = makeReferenceCurve(current, title, Qt::black, true);
+    track.previousCurve = makeReferenceCurve(current, title, colour, true);
+    // Over filled columns a line as light as over white would vanish.
+    QPen pen = track.previousCurve->pen();
+    QColor over = colour;
+    over.setAlpha(kPreviousRunOverColumnsAlpha);
+    pen.setColor(over);
+    track.previousCurve->setPen(pen);
     chartBars = bars;
     trackList.push_back(track);
 }
@@ -375,7 +369,7 @@ void PlotPanel::comparisonChanged()
     thePlot->replot();
 }
 
-bool PlotPanel::previousShown() const
+bool PlotPanel::showsPreviousRun() const
 {
     if (!comparing())
         return false;
@@ -389,7 +383,7 @@ void PlotPanel::settle()
     double x = xMax;
     double y = yMax;
     QString said = runSummary;
-    if (previousShown()) {
+    if (showsPreviousRun()) {
         // The axes cover both runs; a left axis scaled to the data covers both by itself.
         if (hadRun) {
             x = std::max(x, previousXMax);
@@ -405,7 +399,7 @@ void PlotPanel::settle()
 
 void PlotPanel::showPrevious()
 {
-    const bool shown = previousShown();
+    const bool shown = showsPreviousRun();
     for (Track &track : trackList) {
         if (track.previousCurve)
             track.previousCurve->setSamples(shown ? track.previousPoints : QVector<QPointF>());
@@ -418,27 +412,6 @@ void PlotPanel::showPrevious()
         else if (!shown && previous->plot())
             previous->detach();
     }
-    // One legend entry more: let the legend take up to half the plot's height rather than a
-    // third, so that it never has to scroll.
-    thePlot->plotLayout()->setLegendPosition(QwtPlot::BottomLegend, shown ? 0.5 : 0.0);
-    if (shown && !marker->plot()) {
-        marker->attach(thePlot);
-        nameParts(thePlot);
-    } else if (!shown && marker->plot()) {
-        marker->detach();
-    }
-
-    // The entry may cost the legend a row (with larger fonts, at 100 dpi, the stage chart's
-    // five entries take three): the plot grows rather than squeeze its canvas to a strip.
-    int minimum = style.minimumHeight;
-    if (shown) {
-        QwtPlotLayout *layout = thePlot->plotLayout();
-        layout->activate(thePlot, thePlot->contentsRect());
-        const int around = thePlot->height() - qRound(layout->canvasRect().height());
-        minimum = std::max(minimum, around + kUsableCanvasHeight);
-        thePlot->updateLayout();
-    }
-    thePlot->setMinimumHeight(minimum);
 }
 
 QVector<TableColumn> PlotPanel::table() const
@@ -466,7 +439,7 @@ QVector<TableColumn> PlotPanel::table() const
                             startsOf(intervalsOf(static_cast<QwtPlotHistogram *>(item)))});
         }
     }
-    if (previousShown()) {
+    if (showsPreviousRun()) {
         for (const Track &track : trackList) {
             const QString title = track.previous()->title().text();
             if (track.current->rtti() == QwtPlotItem::Rtti_PlotMultiBarChart)
@@ -483,16 +456,16 @@ QVector<TableColumn> PlotPanel::table() const
 // ------------------------------------------------------------ the five plots
 
 CoursePanel::CoursePanel(QwtPlot *plot, QAction *compare)
-    : PlotPanel(plot, compare, {QStringLiteral("чел."), false, 0, kTotalPlotMinimumHeight})
+    : PlotPanel(plot, compare, {QStringLiteral("чел."), false, 0})
 {
     infectedCurve = makeCurve(QStringLiteral("Заражённые"), Qt::red, 3);
-    infectedCurve->setSymbol(makeSymbol(QwtSymbol::Ellipse, Qt::yellow, Qt::red, 1, QSize(4, 4)));
+    setSymbol(infectedCurve, QwtSymbol::Ellipse, Qt::yellow, Qt::red, 1, QSize(4, 4));
     infectedCurve->attach(plot);
     uninfectedCurve = makeCurve(QStringLiteral("Незаражённые"), Qt::green, 3);
-    uninfectedCurve->setSymbol(makeSymbol(QwtSymbol::Diamond, Qt::red, Qt::cyan, 2, QSize(5, 4)));
+    setSymbol(uninfectedCurve, QwtSymbol::Diamond, Qt::red, Qt::cyan, 2, QSize(5, 4));
     uninfectedCurve->attach(plot);
     deadCurve = makeCurve(QStringLiteral("Погибшие"), Qt::black, 2);
-    deadCurve->setSymbol(makeSymbol(QwtSymbol::XCross, Qt::yellow, Qt::black, 2, QSize(4, 4)));
+    setSymbol(deadCurve, QwtSymbol::XCross, Qt::yellow, Qt::black, 2, QSize(4, 4));
     deadCurve->attach(plot);
     for (QwtPlotCurve *curve : {infectedCurve, uninfectedCurve, deadCurve})
         followCurve(curve);
@@ -518,7 +491,7 @@ QString CoursePanel::previousSummary() const
 
 StagePanel::StagePanel(QwtPlot *plot, QAction *compare)
     : PlotPanel(plot, compare,
-                {QStringLiteral("чел."), false, kSmallPlotLabelLimit, kSmallPlotMinimumHeight})
+                {QStringLiteral("чел."), false, kSmallPlotLabelLimit})
 {
     stageChart = new QwtPlotMultiBarChart(QString());
     stageChart->setLayoutPolicy(QwtPlotAbstractBarChart::AutoAdjustSamples);
@@ -533,7 +506,8 @@ StagePanel::StagePanel(QwtPlot *plot, QAction *compare)
     stageChart->setLegendIconSize(QSize(10, 14));
     stageChart->attach(plot);
     // The run before: the three stages of the ill together.
-    followChart(stageChart, QString::fromUtf8(kIllStages), 3);
+    followChart(stageChart, QString::fromUtf8(kIllStagesBefore), QColor(kIllStagesBeforeColour),
+                3);
     finishSetUp();
 }
 
@@ -563,7 +537,7 @@ QString StagePanel::previousSummary() const
 
 DailyPanel::DailyPanel(QwtPlot *plot, QAction *compare)
     : PlotPanel(plot, compare,
-                {QStringLiteral("чел."), false, kSmallPlotLabelLimit, kSmallPlotMinimumHeight})
+                {QStringLiteral("чел."), false, kSmallPlotLabelLimit})
 {
     // deaths and recoveries share their intervals; recoveries are drawn on top
     deathsHistogram = makeHistogram(QStringLiteral("Погибло за день"), Qt::darkMagenta, 180);
@@ -608,10 +582,10 @@ QString DailyPanel::previousSummary() const
 
 HospitalPanel::HospitalPanel(QwtPlot *plot, QAction *compare)
     : PlotPanel(plot, compare,
-                {QStringLiteral("чел."), false, kSmallPlotLabelLimit, kSmallPlotMinimumHeight})
+                {QStringLiteral("чел."), false, kSmallPlotLabelLimit})
 {
     hospitalCurve = makeCurve(QStringLiteral("Занято койкомест"), Qt::blue, 4);
-    hospitalCurve->setSymbol(makeSymbol(QwtSymbol::Ellipse, Qt::yellow, Qt::red, 1, QSize(4, 4)));
+    setSymbol(hospitalCurve, QwtSymbol::Ellipse, Qt::yellow, Qt::red, 1, QSize(4, 4));
     hospitalCurve->attach(plot);
     followCurve(hospitalCurve);
     finishSetUp();
@@ -634,7 +608,7 @@ QString HospitalPanel::previousSummary() const
 
 SituationPanel::SituationPanel(QwtPlot *plot, QAction *compare)
     : PlotPanel(plot, compare,
-                {QStringLiteral("у.е."), true, kSmallPlotLabelLimit, kSmallPlotMinimumHeight})
+                {QStringLiteral("у.е."), true, kSmallPlotLabelLimit})
 {
     infectiousnessCurve = makeCurve(QStringLiteral("Заразность окружения"), Qt::darkBlue, 2);
     infectiousnessCurve->attach(plot);

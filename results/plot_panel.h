@@ -21,6 +21,7 @@ class QwtPlotCurve;
 class QwtPlotHistogram;
 class QwtPlotItem;
 class QwtPlotMultiBarChart;
+class QColor;
 
 // One plot of the results window and all it shows: its items (this run's, the run before's
 // and, per series, room for more of the same series), its readout, its actions and its
@@ -38,8 +39,10 @@ public:
     PlotReadout *readout() const;
     PlotActions *actions() const;
 
-    // Whether the run before is shown beside this one (the window's shared switch).
+    // Whether the window's shared switch is on, and whether this plot shows a run before
+    // beside this one (it is on and there was one).
     bool comparing() const;
+    bool showsPreviousRun() const;
     // After the switch changed: the run before shown or taken away, axes, summary, replot.
     void comparisonChanged();
 
@@ -47,13 +50,19 @@ public:
     // then, while compared, the run before's in the same order.
     QVector<TableColumn> table() const;
 
+    // How the run before is drawn: its series' colour at this opacity (0..255), this thin,
+    // in these dashes (in pen widths, dash then gap), without symbols.
+    static constexpr int kPreviousRunAlpha = 130;
+    static constexpr int kPreviousRunOverColumnsAlpha = 220;
+    static constexpr double kPreviousRunWidth = 1.5;
+    static QVector<qreal> previousRunDashes() { return {4, 3}; }
+
 protected:
     struct Style
     {
         QString unit;           // after every value in the readout: "чел.", "у.е."
         bool fractions = false; // levels written with decimals
         int leftLabelLimit = 0; // the left axis' longest full label, 0 for no limit
-        int minimumHeight = 0;  // of the plot, whatever its legend needs
     };
 
     // The plot is styled already; the subclass attaches its items, adds their tracks and
@@ -80,8 +89,10 @@ protected:
     void followCurve(QwtPlotCurve *current);
     // The run before of a histogram: its outline over this run's columns.
     void followHistogram(QwtPlotHistogram *current);
-    // The run before of a stacked chart: the first `bars` bars' total as a step line, titled.
-    void followChart(QwtPlotMultiBarChart *current, const QString &title, int bars);
+    // The run before of a stacked chart: the first `bars` bars' total as a step line, with
+    // its own title and colour.
+    void followChart(QwtPlotMultiBarChart *current, const QString &title, const QColor &colour,
+                     int bars);
 
     void finishSetUp();
 
@@ -99,7 +110,6 @@ protected:
     static constexpr double kScaledToData = std::numeric_limits<double>::quiet_NaN();
 
 private:
-    bool previousShown() const;
     void showPrevious();
     void settle();
 
@@ -107,7 +117,6 @@ private:
     QAction *compare;
     Style style;
     std::vector<Track> trackList;
-    QwtPlotCurve *marker = nullptr; // the legend entry "Предыдущий запуск"
     int chartBars = 0;              // of the stage chart's step line
 
     bool updated = false;
