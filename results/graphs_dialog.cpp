@@ -94,6 +94,14 @@ void GraphsDialog::createPlotItems()
 
     ui->sitPlot->setAxisTitle(QwtPlot::yLeft, QStringLiteral("у.е."));
 
+    // Neighbours in a row of the grid keep their canvases level.
+    const auto pair = [](QwtPlot *a, QwtPlot *b) {
+        static_cast<PlotLayout *>(a->plotLayout())->setNeighbour(b);
+        static_cast<PlotLayout *>(b->plotLayout())->setNeighbour(a);
+    };
+    pair(ui->illPlot, ui->diePlot);
+    pair(ui->hospitalPlot, ui->sitPlot);
+
     ui->illPlot->setMinimumSize(100, 200);
     ui->diePlot->setMinimumSize(100, 200);
     ui->sitPlot->setMinimumSize(100, 200);

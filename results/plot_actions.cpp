@@ -87,7 +87,10 @@ void PlotActions::setWholeRun(double xMax, double yMax)
 void PlotActions::showWholeRun()
 {
     if (wholeRunSet) {
-        setWholeRun(wholeX, wholeY);
+        const double x = wholeX;
+        const double y = wholeY;
+        setWholeRun(x, std::isnan(wholeTop) ? y : wholeTop);
+        wholeY = y; // the run's own range stays what the next comparison or run starts from
     } else {
         // Before the first run the library scales both axes to what there is.
         plot->setAxisAutoScale(QwtPlot::xBottom, true);

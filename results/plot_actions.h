@@ -10,6 +10,7 @@
 #include <QVector>
 
 #include <functional>
+#include <limits>
 
 class QAction;
 class QMenu;
@@ -38,6 +39,9 @@ public:
     // The ranges a run sets: the bottom axis from 0 to xMax, the left axis from 0 to yMax,
     // or scaled to the data when yMax is not a number. Sets them now, without a replot.
     void setWholeRun(double xMax, double yMax);
+    // What "Показать весь запуск" shows on the left axis where the run's values reach above
+    // the range the run sets (a fixed axis): from 0 to yMax; not a number for that range.
+    void setWholeRunTop(double yMax) { wholeTop = yMax; }
     // Back to those ranges after panning or zooming, and redraws.
     void showWholeRun();
 
@@ -77,4 +81,5 @@ private:
     bool wholeRunSet = false;
     double wholeX = 0;
     double wholeY = 0;
+    double wholeTop = std::numeric_limits<double>::quiet_NaN();
 };

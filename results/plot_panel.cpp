@@ -1,7 +1,9 @@
 #include "plot_panel.h"
 
 #include "columns.h"
+#include "count_scale_engine.h"
 #include "focus_frame.h"
+#include "number_text.h"
 #include "number_scale_draw.h"
 #include "plot_actions.h"
 #include "plot_readout.h"
@@ -12,6 +14,8 @@
 #include <QAction>
 #include <QBrush>
 #include <QColor>
+#include <QEvent>
+#include <QLabel>
 #include <QPalette>
 #include <QPen>
 #include <QSize>
@@ -95,6 +99,9 @@ const StageBar kStageBars[] = {
     {"Терминальная стадия", "Black"},
     {"Здоровые", "Green"},
 };
+
+// The situation plot's value axis after a run, whatever the values.
+constexpr double kSituationTop = 3;
 
 // The run never hands over empty series; an empty one still gets a sane axis 0..1.
 double lastX(const QVector<QPointF> &points)
@@ -274,6 +281,8 @@ void PlotPanel::finishSetUp()
     // canvas and a focus frame.
     thePlot->setAxisScaleDraw(QwtPlot::xBottom, new NumberScaleDraw);
     thePlot->setAxisScaleDraw(QwtPlot::yLeft, new NumberScaleDraw(style.leftLabelLimit));
+    if (style.counts)
+        thePlot->setAxisScaleEngine(QwtPlot::yLeft, new CountScaleEngine);
     new TickSpacing(thePlot);
     new PlotReadout(thePlot, style.unit, style.fractions);
     new FocusFrame(thePlot->canvas());
@@ -394,6 +403,7 @@ void PlotPanel::settle()
             said += QLatin1Char(' ') + previousRunSummary;
     }
     actions()->setWholeRun(x, y);
+    settled(&said);
     readout()->setSummary(said);
 }
 
@@ -456,7 +466,7 @@ QVector<TableColumn> PlotPanel::table() const
 // ------------------------------------------------------------ the five plots
 
 CoursePanel::CoursePanel(QwtPlot *plot, QAction *compare)
-    : PlotPanel(plot, compare, {QStringLiteral("чел."), false, 0})
+    : PlotPanel(plot, compare, {QStringLiteral("чел."), false, 0, true})
 {
     infectedCurve = makeCurve(QStringLiteral("Заражённые"), Qt::red, 3);
     setSymbol(infectedCurve, QwtSymbol::Ellipse, Qt::yellow, Qt::red, 1, QSize(4, 4));
@@ -491,7 +501,7 @@ QString CoursePanel::previousSummary() const
 
 StagePanel::StagePanel(QwtPlot *plot, QAction *compare)
     : PlotPanel(plot, compare,
-                {QStringLiteral("чел."), false, kSmallPlotLabelLimit})
+                {QStringLiteral("чел."), false, kSmallPlotLabelLimit, true})
 {
     stageChart = new QwtPlotMultiBarChart(QString());
     stageChart->setLayoutPolicy(QwtPlotAbstractBarChart::AutoAdjustSamples);
@@ -537,7 +547,7 @@ QString StagePanel::previousSummary() const
 
 DailyPanel::DailyPanel(QwtPlot *plot, QAction *compare)
     : PlotPanel(plot, compare,
-                {QStringLiteral("чел."), false, kSmallPlotLabelLimit})
+                {QStringLiteral("чел."), false, kSmallPlotLabelLimit, true})
 {
     // deaths and recoveries share their intervals; recoveries are drawn on top
     deathsHistogram = makeHistogram(QStringLiteral("Погибло за день"), Qt::darkMagenta, 180);
@@ -582,7 +592,7 @@ QString DailyPanel::previousSummary() const
 
 HospitalPanel::HospitalPanel(QwtPlot *plot, QAction *compare)
     : PlotPanel(plot, compare,
-                {QStringLiteral("чел."), false, kSmallPlotLabelLimit})
+                {QStringLiteral("чел."), false, kSmallPlotLabelLimit, true})
 {
     hospitalCurve = makeCurve(QStringLiteral("Занято койкомест"), Qt::blue, 4);
     setSymbol(hospitalCurve, QwtSymbol::Ellipse, Qt::yellow, Qt::red, 1, QSize(4, 4));
@@ -608,7 +618,7 @@ QString HospitalPanel::previousSummary() const
 
 SituationPanel::SituationPanel(QwtPlot *plot, QAction *compare)
     : PlotPanel(plot, compare,
-                {QStringLiteral("у.е."), true, kSmallPlotLabelLimit})
+                {QStringLiteral("у.е."), true, kSmallPlotLabelLimit, false})
 {
     infectiousnessCurve = makeCurve(QStringLiteral("Заразность окружения"), Qt::darkBlue, 2);
     infectiousnessCurve->attach(plot);
@@ -618,7 +628,75 @@ SituationPanel::SituationPanel(QwtPlot *plot, QAction *compare)
     activityCurve->attach(plot);
     for (QwtPlotCurve *curve : {infectiousnessCurve, panicCurve, activityCurve})
         followCurve(curve);
+
+    // The axis stays 0..3 after a run; what lies above says so at the canvas' top right.
     finishSetUp();
+    above = new QLabel(plot->canvas());
+    above->setObjectName(QStringLiteral("aboveNote"));
+    above->setAutoFillBackground(true);
+    QPalette note = above->palette();
+    note.setColor(QPalette::Window, Qt::white);
+    note.setColor(QPalette::WindowText, Qt::darkBlue);
+    above->setPalette(note);
+    above->setContentsMargins(3, 1, 3, 1);
+    above->hide();
+    plot->canvas()->installEventFilter(this);
+    // A pan or a zoom may bring the values above into view, or take them out again.
+    connect(plot->axisWidget(QwtPlot::yLeft), &QwtScaleWidget::scaleDivChanged, this,
+            &SituationPanel::followView);
+}
+
+QString SituationPanel::aboveText(double highest)
+{
+    return QStringLiteral("выше: до %1").arg(groupedNumber(highest, highest < 10 ? 2 : 0));
+}
+
+double SituationPanel::highestValue() const
+{
+    double highest = 0;
+    for (const Track &track : tracks()) {
+        const auto *curve = static_cast<const QwtPlotCurve *>(track.current);
+        for (size_t i = 0; i < curve->dataSize(); ++i)
+            highest = std::max(highest, curve->sample(int(i)).y());
+        if (showsPreviousRun())
+            for (const QPointF &point : track.previousPoints)
+                highest = std::max(highest, point.y());
+    }
+    return highest;
+}
+
+void SituationPanel::settled(QString *summary)
+{
+    const double highest = highestValue();
+    const bool beyond = highest > kSituationTop;
+    actions()->setWholeRunTop(beyond ? highest : kScaledToData);
+    if (beyond)
+        *summary += QStringLiteral(" Значения выше шкалы: до %1, их показывает «Показать весь запуск».")
+                        .arg(spokenNumber(highest, highest < 10 ? 2 : 0));
+    followView();
+}
+
+void SituationPanel::followView()
+{
+    const double highest = highestValue();
+    const double shown = plot()->axisScaleDiv(QwtPlot::yLeft).interval().normalized().maxValue();
+    const bool beyond = highest > shown + 1e-9 * std::max(1.0, std::fabs(shown));
+    if (beyond) {
+        above->setText(aboveText(highest));
+        above->adjustSize();
+        // At the canvas' top right, where the values leave it.
+        const QRect area = plot()->canvas()->contentsRect();
+        above->move(area.right() + 1 - above->width() - 2, area.top() + 2);
+        above->raise();
+    }
+    above->setVisible(beyond);
+}
+
+bool SituationPanel::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == plot()->canvas() && event->type() == QEvent::Resize && above->isVisible())
+        followView();
+    return false;
 }
 
 void SituationPanel::update(const QVector<QPointF> &infectiousness,
@@ -628,7 +706,7 @@ void SituationPanel::update(const QVector<QPointF> &infectiousness,
     infectiousnessCurve->setSamples(infectiousness);
     activityCurve->setSamples(activity);
     panicCurve->setSamples(panic);
-    finishRun(lastX(infectiousness) + 1, 3,
+    finishRun(lastX(infectiousness) + 1, kSituationTop,
               summaries::situation(infectiousness, activity, panic));
     plot()->replot();
 }

@@ -22,6 +22,7 @@ class QwtPlotHistogram;
 class QwtPlotItem;
 class QwtPlotMultiBarChart;
 class QColor;
+class QLabel;
 
 // One plot of the results window and all it shows: its items (this run's, the run before's
 // and, per series, room for more of the same series), its readout, its actions and its
@@ -63,6 +64,7 @@ protected:
         QString unit;           // after every value in the readout: "чел.", "у.е."
         bool fractions = false; // levels written with decimals
         int leftLabelLimit = 0; // the left axis' longest full label, 0 for no limit
+        bool counts = false;    // the left axis counts people: from 0, whole people
     };
 
     // The plot is styled already; the subclass attaches its items, adds their tracks and
@@ -106,6 +108,9 @@ protected:
 
     // The run before in one sentence, from what the tracks keep; empty if there is nothing.
     virtual QString previousSummary() const = 0;
+    // After the axes and the summary were set (a run, the comparison switched): what the
+    // plot adds of its own. The summary as it stands is passed and may be added to.
+    virtual void settled(QString *summary) { Q_UNUSED(summary) }
 
     static constexpr double kScaledToData = std::numeric_limits<double>::quiet_NaN();
 
@@ -208,6 +213,20 @@ public:
     QwtPlotCurve *panicCurve = nullptr;
     QwtPlotCurve *activityCurve = nullptr;
 
+    // The highest value the plot holds (both runs while compared), and the note on its canvas
+    // while values lie above what it shows ("выше: до 381").
+    double highestValue() const;
+    const QLabel *aboveNote() const { return above; }
+    // "выше: до 381", for the highest value.
+    static QString aboveText(double highest);
+
 protected:
     QString previousSummary() const override;
+    void settled(QString *summary) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void followView();
+
+    QLabel *above = nullptr; // on the canvas, not a plot item: it shows no series
 };

@@ -115,6 +115,7 @@ TEST_F(ComparisonOnScreen, TurningItOnShrinksNoCanvasAndShowsOneKey)
 
     results()->setComparing(true);
     shot(QStringLiteral("compare-on"));
+    for (QwtPlot *plot : plots()) std::printf("DBG %s %d -> %d\n", qPrintable(plot->objectName()), heights[plots().indexOf(plot)], plot->canvas()->height());
     for (int i = 0; i < plots().size(); ++i)
         EXPECT_LE(std::abs(plots()[i]->canvas()->height() - heights[i]) * ratio(), 2.0)
             << str(plots()[i]->objectName()) << " at " << currentDisplaySetup().dpi << " dpi";

@@ -266,11 +266,18 @@ TEST(Columns, NarrowerThanFourDevicePixelsGoWithoutAnOutline)
     }
 }
 
-// Of the canvas' pixels that are not white, as the canvas draws itself, the share that are
-// the outlines' black.
-double blackShare(QWidget *canvas)
+// Of the canvas' pixels that are not white, as the canvas draws itself without its grid, the
+// share that are the outlines' black.
+double blackShare(QwtPlot *plot)
 {
-    const QImage image = canvas->grab().toImage();
+    // The grid's dotted black lines are not the columns'.
+    for (QwtPlotItem *grid : plot->itemList(QwtPlotItem::Rtti_PlotGrid))
+        grid->setVisible(false);
+    plot->replot();
+    const QImage image = plot->canvas()->grab().toImage();
+    for (QwtPlotItem *grid : plot->itemList(QwtPlotItem::Rtti_PlotGrid))
+        grid->setVisible(true);
+    plot->replot();
     int black = 0, drawn = 0;
     for (int y = 3; y < image.height() - 3; ++y)
         for (int x = 3; x < image.width() - 3; ++x) {
@@ -290,10 +297,10 @@ TEST_F(LegibleWindow, ALongRunsColumnsAreDrawnInTheirColoursNotTheirOutlines)
     plot(Lesson(250, 1));
     QApplication::processEvents();
     ASSERT_LT(form().diePlot->canvas()->width() * form().diePlot->devicePixelRatioF() / 250, 4);
-    EXPECT_LT(blackShare(form().diePlot->canvas()), 0.05);
+    EXPECT_LT(blackShare(form().diePlot), 0.05);
     // Wide columns keep the library's outline.
     plot(Lesson(6, 1));
-    EXPECT_GT(blackShare(form().diePlot->canvas()), 0.05);
+    EXPECT_GT(blackShare(form().diePlot), 0.05);
 }
 
 // ---------------------------------------------------------------- focus frame and readout
