@@ -61,6 +61,7 @@ const Field kFields[] = {
     {"spinBox_cureNonHospProbability", 0, 100},
     {"spinBox_detection", 0, 100},
     {"daysSpinBox", 1, 500},
+    {"spinBox_runs", 1, 1000},
 };
 
 // What the user does to a field, and the value it must end at (or only "within range").
