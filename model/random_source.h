@@ -141,6 +141,9 @@ public:
 
     // The fast mode's raw 15-bit output (0..32767).
     int nextFast() { return fast(); }
+    // Moves the fast stream on as `blocks` * 16 fast draws would, at the cost of a jump
+    // (microseconds, whatever the distance).
+    void skipFastBlocks(std::uint64_t blocks) { fast.jumpBlocks(blocks); }
 
     bool exact;
     Mt19937 engine;

@@ -45,10 +45,13 @@ void reserveSeries(ResultSeries &series, int days)
     series.recoveriesPerDay.reserve(iterations);
 }
 
-ResultSeries run(EpidemicModel &model, const SimulationInputs &inputs,
-                 const StepObserver &afterStep)
+// False when `stop` was set before the run could end; series then holds the steps so far.
+bool run(EpidemicModel &model, const SimulationInputs &inputs, const StepObserver &afterStep,
+         const std::atomic<bool> *stop, ResultSeries &series)
 {
-    ResultSeries series;
+    // Read between the steps only, so a run that is not stopped draws what it always drew.
+    const auto stopped = [stop] { return stop != nullptr && stop->load(std::memory_order_relaxed); };
+
     series.population = inputs.peopleCount;
     reserveSeries(series, inputs.days);
 
@@ -81,11 +84,15 @@ ResultSeries run(EpidemicModel &model, const SimulationInputs &inputs,
         const std::int32_t deathsBefore = model.deaths;
         const std::int64_t recoveriesBefore = model.recoveries;
 
+        if (stopped())
+            return false;
         model.step();
         appendStep(series, model, day + 0.5, day + 0.25);
         if (afterStep)
             afterStep(model);
 
+        if (stopped())
+            return false;
         model.step();
         appendStep(series, model, day + 1.0, day + 0.75);
         if (afterStep)
@@ -107,7 +114,7 @@ ResultSeries run(EpidemicModel &model, const SimulationInputs &inputs,
                 model.panicLevel = 0.0;
         }
     }
-    return series;
+    return true;
 }
 
 } // namespace
@@ -115,12 +122,28 @@ ResultSeries run(EpidemicModel &model, const SimulationInputs &inputs,
 ResultSeries runSimulation(const SimulationInputs &inputs)
 {
     EpidemicModel model(inputs.exact);
-    return run(model, inputs, {});
+    ResultSeries series;
+    run(model, inputs, {}, nullptr, series);
+    return series;
 }
 
 ResultSeries runSimulation(const SimulationInputs &inputs, const RandomSource &source,
                            const StepObserver &afterStep)
 {
     EpidemicModel model(source);
-    return run(model, inputs, afterStep);
+    ResultSeries series;
+    run(model, inputs, afterStep, nullptr, series);
+    return series;
+}
+
+std::optional<ResultSeries> runSimulation(const SimulationInputs &inputs,
+                                          const RandomSource &source,
+                                          const std::atomic<bool> &stop,
+                                          const StepObserver &afterStep)
+{
+    EpidemicModel model(source);
+    ResultSeries series;
+    if (!run(model, inputs, afterStep, &stop, series))
+        return std::nullopt;
+    return series;
 }

@@ -8,7 +8,9 @@
 #include <QVector>
 
 #include <array>
+#include <atomic>
 #include <functional>
+#include <optional>
 
 class EpidemicModel;
 
@@ -73,3 +75,10 @@ ResultSeries runSimulation(const SimulationInputs &inputs);
 // Runs the model with the given random source (its mode wins over inputs.exact).
 ResultSeries runSimulation(const SimulationInputs &inputs, const RandomSource &source,
                            const StepObserver &afterStep = {});
+// As above, but gives up between half-day steps once `stop` is set, and then returns
+// nothing: a run cut short is no sample of the scenario. Until then it draws and computes
+// exactly what the run above does.
+std::optional<ResultSeries> runSimulation(const SimulationInputs &inputs,
+                                          const RandomSource &source,
+                                          const std::atomic<bool> &stop,
+                                          const StepObserver &afterStep = {});

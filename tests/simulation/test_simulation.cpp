@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
+#include <optional>
 #include <ctime>
 #include <functional>
 #include <ostream>
@@ -532,6 +534,38 @@ TEST(Reproducible, FastRunsStartedInTheSameSecondAgree)
         return;
     }
     FAIL() << "the clock ticked over during every attempt";
+}
+
+// ---------------------------------------------------------------------------
+// A run that can be stopped (the ensemble's): the same run until it is stopped.
+
+TEST_P(Reproducible, AStoppableRunLeftAloneIsTheOrdinaryRun)
+{
+    SimulationInputs in;
+    in.days = 61;
+    in.measures[SchoolClosure] = {true, 20};
+    const std::atomic<bool> stop{false};
+    const std::optional<ResultSeries> stoppable = runSimulation(in, seededSource(GetParam()), stop);
+    ASSERT_TRUE(stoppable.has_value());
+    expectIdentical(*stoppable, runSimulation(in, seededSource(GetParam())));
+}
+
+TEST(StoppableRun, StopsBetweenHalfDayStepsAndGivesNothing)
+{
+    SimulationInputs in;
+    in.days = 20;
+    // Set after the first or the second step of an iteration: no further step runs.
+    for (const int stopAfter : {0, 1, 2, 7, 8}) {
+        std::atomic<bool> stop{stopAfter == 0};
+        int steps = 0;
+        const std::optional<ResultSeries> series =
+            runSimulation(in, seededSource(false), stop, [&](const EpidemicModel &) {
+                if (++steps == stopAfter)
+                    stop = true;
+            });
+        EXPECT_FALSE(series.has_value()) << "stopped after step " << stopAfter;
+        EXPECT_EQ(steps, stopAfter);
+    }
 }
 
 } // namespace
