@@ -10,6 +10,7 @@
 #include "number_text.h"
 #include "plot_navigation.h"
 #include "plot_readout.h"
+#include "plot_spread.h"
 #include "simulation.h"
 #include "tick_spacing.h"
 
@@ -444,6 +445,8 @@ GraphsDialog::~GraphsDialog()
     for (const PlotState &state : plotStates)
         if (!state.marker->plot())
             delete state.marker;
+    for (PlotSpread *spread : spreads)
+        delete spread;
     delete ui;
 }
 
@@ -559,6 +562,7 @@ void GraphsDialog::createPlotItems()
     makeReadable(ui->sitPlot, kSmallPlotLabelLimit, QStringLiteral("у.е."), true);
 
     createReferences();
+    createSpreads();
 
     // Tab goes through the plots as they stand: the large one, then the grid row by row.
     QWidget::setTabOrder(ui->totalPlot->canvas(), ui->illPlot->canvas());
@@ -630,6 +634,8 @@ void GraphsDialog::setComparing(bool on)
 
 void GraphsDialog::on_actionCompare_toggled(bool)
 {
+    for (PlotSpread *spread : spreads)
+        spread->showPrevious(comparing());
     for (PlotState &state : plotStates) {
         if (!state.updated)
             continue;
@@ -781,6 +787,13 @@ void GraphsDialog::finishUpdate(QwtPlot *plot, double xMax, double yMax,
     describe(plot, said);
 }
 
+void GraphsDialog::finishSpread(QwtPlot *plot, double top, const QString &summary)
+{
+    const PlotState &state = stateOf(plot);
+    const double y = std::isnan(state.yMax) ? state.yMax : std::max(state.yMax, top);
+    finishUpdate(plot, state.xMax, y, summary.isEmpty() ? state.summary : summary);
+}
+
 QVector<TableColumn> GraphsDialog::tableOf(const QwtPlot *plot) const
 {
     QVector<TableColumn> columns;
@@ -813,6 +826,7 @@ QVector<TableColumn> GraphsDialog::tableOf(const QwtPlot *plot) const
                             startsOf(intervalsOf(static_cast<QwtPlotHistogram *>(item)))});
         }
     }
+    addSpreadColumns(plot, columns);
     if (referenceShown(plot)) {
         // In the order of this run's series: the references were made in that order.
         for (const Reference &r : references) {
@@ -832,6 +846,7 @@ QVector<TableColumn> GraphsDialog::tableOf(const QwtPlot *plot) const
 
 void GraphsDialog::updatePlots(const ResultSeries &series)
 {
+    forgetSpreads();
     updateHospitalPlot(series.occupiedBeds, series.bedsFullAt);
     updateStagePlot(series.activeBars, series.incubationBars, series.terminalBars,
                     series.healthyBars);

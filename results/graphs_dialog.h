@@ -9,13 +9,16 @@
 
 #include <vector>
 
+struct EnsembleSeries;
 struct ResultSeries;
 class GraphsDialogForm;
+class PlotSpread;
 class QwtPlot;
 class QwtPlotCurve;
 class QwtPlotHistogram;
 class QwtPlotMultiBarChart;
 class QColor;
+class QShortcut;
 class QString;
 
 // The results window: five plots of one simulation run.
@@ -50,6 +53,19 @@ public:
     bool comparing() const;
     void setComparing(bool on);
 
+    // Many runs of one scenario. While they go the window shows how far they are with the
+    // time left, "Остановить" (Escape too) and the busy cursor; the plots keep what they show.
+    void ensembleStarted(int runs);
+    void ensembleProgress(int finishedRuns, int totalRuns);
+    // The runs have ended or were stopped: with at least two finished the plots show their
+    // median and middle 90 %, otherwise they keep what they showed. True when they changed.
+    bool ensembleFinished(const EnsembleSeries &series);
+    bool ensembleRunning() const;
+
+signals:
+    // "Остановить", Escape, or the window closed while many runs go.
+    void stopRequested();
+
 public slots:
     void on_actionCompare_toggled(bool on);
 
@@ -60,12 +76,21 @@ private:
     void setupPlot(QwtPlot *plot, const QColor &tint, const QString &title);
     void createPlotItems();
     void createReferences();
+    // The spread of many runs: its items made once, shown after many runs, gone after one.
+    void createSpreads();
+    void showEnsemble(const EnsembleSeries &series);
+    void forgetSpreads();
+    PlotSpread *spreadOf(const QwtPlot *plot) const;
+    void addSpreadColumns(const QwtPlot *plot, QVector<TableColumn> &columns) const;
     void keepPlotsReadable();
     PlotState &stateOf(const QwtPlot *plot);
     // Before an update replaces a plot's samples: they become the run before.
     void keepRun(QwtPlot *plot);
     // After it: the references shown or taken away, the axes over what is shown, the summary.
     void finishUpdate(QwtPlot *plot, double xMax, double yMax, const QString &summary);
+    // Once more after many runs: a fixed value axis up to `top` at least, and their summary
+    // (empty: the one it has).
+    void finishSpread(QwtPlot *plot, double top, const QString &summary);
     void showReferences(QwtPlot *plot);
     bool referenceShown(const QwtPlot *plot) const;
     QVector<TableColumn> tableOf(const QwtPlot *plot) const;
@@ -81,6 +106,8 @@ private:
     QwtPlotHistogram *deathsHistogram = nullptr;
     QwtPlotHistogram *recoveriesHistogram = nullptr;
     GraphsDialogForm *ui;
+    QShortcut *stopKey = nullptr;
     std::vector<Reference> references;
     std::vector<PlotState> plotStates;
+    std::vector<PlotSpread *> spreads;
 };

@@ -157,10 +157,10 @@ void addSpread(const QwtPlot *plot, Readout &readout)
         if (spread->previousRun || item->title().text().isEmpty())
             continue;
         const int at = firstReached(int(spread->dataSize()), [&](int i) {
-            return spread->sample(i).value >= readout.x - kSamePlace;
+            return spread->sample(i).value - spread->offset >= readout.x - kSamePlace;
         });
         if (at >= int(spread->dataSize())
-            || std::fabs(spread->sample(at).value - readout.x) > kSamePlace)
+            || std::fabs(spread->sample(at).value - spread->offset - readout.x) > kSamePlace)
             continue;
         const QwtInterval range = spread->sample(at).interval;
         const QString name = inSentence(item->title().text());

@@ -116,9 +116,10 @@ void PlotSpread::addBand(const QwtPlotCurve *curve)
     previous.back()->previousRun = true;
 }
 
-void PlotSpread::addWhiskers(const QString &title, const QColor &colour)
+void PlotSpread::addWhiskers(const QString &title, const QColor &colour, double offset)
 {
     current.push_back(new SpreadCurve(title, colour, SpreadCurve::Shape::Whiskers));
+    current.back()->offset = offset;
     auto *before = new SpreadCurve(title, colour, SpreadCurve::Shape::Whiskers);
     auto *symbol = new QwtIntervalSymbol(QwtIntervalSymbol::Bar);
     symbol->setWidth(5);
@@ -126,6 +127,7 @@ void PlotSpread::addWhiskers(const QString &title, const QColor &colour)
     before->setSymbol(symbol);
     before->setZ(kOutlineZ);
     before->previousRun = true;
+    before->offset = offset;
     previous.push_back(before);
 }
 

@@ -25,6 +25,9 @@ public:
     // The median at each sample, where the plot draws no item of its own with it (the ill
     // stages together); empty otherwise.
     QVector<double> medians;
+    // Whiskers drawn beside the middle of their column, so that two sets on one column
+    // stand apart: the readout takes them at value - offset.
+    double offset = 0;
     // One of the run before's outlines, not this run's spread.
     bool previousRun = false;
     int rtti() const override { return kRtti; }
@@ -52,7 +55,7 @@ public:
     // A band under `curve`, in its colour and with its title (the readout pairs them so).
     void addBand(const QwtPlotCurve *curve);
     // Whiskers over columns, titled like the series they belong to.
-    void addWhiskers(const QString &title, const QColor &colour);
+    void addWhiskers(const QString &title, const QColor &colour, double offset = 0);
 
     // The new samples of every band, in the order they were added; the ones shown so far
     // become the run before's. Empty (a single run): nothing of the spread shows.
@@ -66,6 +69,7 @@ public:
     const std::vector<SpreadCurve *> &items() const { return current; }
     const std::vector<SpreadCurve *> &previousItems() const { return previous; }
     SpreadCurve *legendEntry() const { return legend; }
+    QwtPlot *target() const { return plot; }
     // The highest 95th percentile shown, with the run before's where it shows; 0 if none.
     double top() const;
     // The legend entry's title, «90 % запусков».

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QHideEvent>
+#include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 
@@ -39,7 +40,8 @@ QString runProgressText(int finished, int total, qint64 remainingMs)
 }
 
 RunProgress::RunProgress(QWidget *parent)
-    : QWidget(parent), progressBar(new QProgressBar(this)), pushButton_stop(new QPushButton(this))
+    : QWidget(parent), progressBar(new QProgressBar(this)), pushButton_stop(new QPushButton(this)),
+      label_note(new QLabel(this))
 {
     setObjectName(QStringLiteral("runProgress"));
     auto *row = new QHBoxLayout(this);
@@ -56,6 +58,9 @@ RunProgress::RunProgress(QWidget *parent)
     pushButton_stop->setCursor(Qt::ArrowCursor);
     row->addWidget(pushButton_stop);
     connect(pushButton_stop, &QPushButton::clicked, this, &RunProgress::stopRequested);
+    label_note->setObjectName(QStringLiteral("label_note"));
+    row->addWidget(label_note, 1);
+    label_note->hide();
     hide();
 }
 
@@ -67,6 +72,9 @@ void RunProgress::start(int total)
     progressBar->setRange(0, total);
     progressBar->setValue(0);
     progressBar->setFormat(runProgressText(0, total, -1));
+    label_note->hide();
+    progressBar->show();
+    pushButton_stop->show();
     show();
 }
 
@@ -87,6 +95,16 @@ void RunProgress::finish()
 {
     running = false;
     hide();
+}
+
+void RunProgress::showNote(const QString &note)
+{
+    running = false;
+    progressBar->hide();
+    pushButton_stop->hide();
+    label_note->setText(note);
+    label_note->show();
+    show();
 }
 
 void RunProgress::hideEvent(QHideEvent *event)

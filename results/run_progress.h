@@ -4,6 +4,7 @@
 #include <QString>
 #include <QWidget>
 
+class QLabel;
 class QProgressBar;
 class QPushButton;
 
@@ -23,9 +24,13 @@ public:
     void start(int total);
     void setFinished(int finished, int total);
     void finish();
+    // After runs stopped part-way: only these words stay ("Показано запусков: 37 из 100."),
+    // until the next run.
+    void showNote(const QString &note);
 
     QProgressBar *bar() const { return progressBar; }
     QPushButton *stopButton() const { return pushButton_stop; }
+    QLabel *note() const { return label_note; }
 
 signals:
     // "Остановить", or the window hidden while runs go.
@@ -38,6 +43,7 @@ private:
     bool running = false;
     QProgressBar *progressBar;
     QPushButton *pushButton_stop;
+    QLabel *label_note;
     QElapsedTimer clock;
     // The text is rewritten at most this often: a thousand small runs end within a blink.
     QElapsedTimer lastShown;

@@ -61,7 +61,6 @@ const Field kFields[] = {
     {"spinBox_cureNonHospProbability", 0, 100},
     {"spinBox_detection", 0, 100},
     {"daysSpinBox", 1, 500},
-    {"spinBox_runs", 1, 1000},
 };
 
 // What the user does to a field, and the value it must end at (or only "within range").
@@ -268,6 +267,15 @@ TEST_P(FormBounds, FieldStaysWithinItsRangeAndShowsItsValue)
 
 INSTANTIATE_TEST_SUITE_P(EveryFieldEveryAbuse, FormBounds,
                          ::testing::Combine(::testing::ValuesIn(kFields),
+                                            ::testing::ValuesIn(kAbuses)),
+                         [](const ::testing::TestParamInfo<std::tuple<Field, Abuse>> &info) {
+                             return std::string(std::get<0>(info.param).objectName) + "_" +
+                                    abuseName(std::get<1>(info.param));
+                         });
+
+// The number of runs takes the same abuse; the runs below stay single runs.
+INSTANTIATE_TEST_SUITE_P(RunsFieldEveryAbuse, FormBounds,
+                         ::testing::Combine(::testing::Values(Field{"spinBox_runs", 1, 1000}),
                                             ::testing::ValuesIn(kAbuses)),
                          [](const ::testing::TestParamInfo<std::tuple<Field, Abuse>> &info) {
                              return std::string(std::get<0>(info.param).objectName) + "_" +
