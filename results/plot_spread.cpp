@@ -93,6 +93,8 @@ PlotSpread::PlotSpread(QwtPlot *plot)
     : plot(plot), legend(new SpreadCurve(legendTitle(), kLegendGrey, SpreadCurve::Shape::Band))
 {
     legend->setItemAttribute(QwtPlotItem::Legend, true);
+    // Its swatch alone: opaque enough to read as grey on every plot's tint.
+    legend->setBrush(QBrush(kLegendGrey.lighter(130)));
     legend->setPen(QPen(kLegendGrey, 1));
 }
 
