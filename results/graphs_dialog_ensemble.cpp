@@ -5,8 +5,7 @@
 #include "accessibility.h"
 #include "ensemble.h"
 #include "graphs_dialog_form.h"
-#include "plot_actions.h"
-#include "plot_readout.h"
+#include "plot_panel.h"
 #include "plot_spread.h"
 #include "readout.h"
 #include "run_progress.h"
@@ -15,8 +14,6 @@
 #include <QKeySequence>
 #include <QShortcut>
 
-#include <qwt_legend.h>
-#include <qwt_legend_label.h>
 #include <qwt_plot.h>
 #include <qwt_plot_curve.h>
 #include <qwt_plot_histogram.h>
@@ -179,14 +176,6 @@ QString describeSituation(const EnsembleSeries &s)
              QString::number(qRound64(100 * m.panic[panic].y())), dayOf(m.panic[panic].x()));
 }
 
-// The legend's new entry named for assistive technology by the words it shows.
-void nameLegend(QwtPlot *plot)
-{
-    if (auto *legend = qobject_cast<QwtLegend *>(plot->legend()))
-        for (QwtLegendLabel *label : legend->contentsWidget()->findChildren<QwtLegendLabel *>())
-            label->setAccessibleName(label->text().text());
-}
-
 QVector<QwtIntervalSample> stageWhiskers(const EnsembleSeries &s, QVector<double> *medians)
 {
     // The three stages of the ill together, as the run before's line on this chart.
@@ -208,59 +197,39 @@ QVector<QwtIntervalSample> stageWhiskers(const EnsembleSeries &s, QVector<double
 
 void GraphsDialog::createSpreads()
 {
-    const auto make = [this](QwtPlot *plot) {
-        spreads.push_back(new PlotSpread(plot));
-        return spreads.back();
-    };
-    PlotSpread *total = make(ui->totalPlot);
-    for (QwtPlotCurve *curve : {infectedCurve, uninfectedCurve, deadCurve})
-        total->addBand(curve);
-    make(ui->illPlot)->addWhiskers(QString::fromUtf8(kIll), kIllColour);
-    PlotSpread *daily = make(ui->diePlot);
-    daily->addWhiskers(deathsHistogram->title().text(), Qt::darkMagenta, -kDailyOffset);
-    daily->addWhiskers(recoveriesHistogram->title().text(), Qt::darkCyan, kDailyOffset);
-    make(ui->hospitalPlot)->addBand(hospitalCurve);
-    PlotSpread *situation = make(ui->sitPlot);
-    for (QwtPlotCurve *curve : {infectiousnessCurve, panicCurve, activityCurve})
-        situation->addBand(curve);
-}
-
-PlotSpread *GraphsDialog::spreadOf(const QwtPlot *plot) const
-{
-    for (PlotSpread *spread : spreads)
-        if (spread->target() == plot)
-            return spread;
-    return nullptr;
-}
-
-void GraphsDialog::forgetSpreads()
-{
-    for (PlotSpread *spread : spreads) {
-        spread->update({});
-        spread->showPrevious(comparing());
-    }
-    ui->runProgress->finish();
+    for (QwtPlotCurve *curve : {coursePanel->infectedCurve, coursePanel->uninfectedCurve,
+                                coursePanel->deadCurve})
+        coursePanel->spread()->addBand(curve);
+    stagePanel->spread()->addWhiskers(QString::fromUtf8(kIll), kIllColour);
+    dailyPanel->spread()->addWhiskers(dailyPanel->deathsHistogram->title().text(),
+                                      Qt::darkMagenta, -kDailyOffset);
+    dailyPanel->spread()->addWhiskers(dailyPanel->recoveriesHistogram->title().text(),
+                                      Qt::darkCyan, kDailyOffset);
+    hospitalPanel->spread()->addBand(hospitalPanel->hospitalCurve);
+    for (QwtPlotCurve *curve : {situationPanel->infectiousnessCurve, situationPanel->panicCurve,
+                                situationPanel->activityCurve})
+        situationPanel->spread()->addBand(curve);
 }
 
 void GraphsDialog::showEnsemble(const EnsembleSeries &s)
 {
     const ResultSeries &low = s.low;
     const ResultSeries &high = s.high;
-    spreadOf(ui->totalPlot)->update({bandOf(low.infected, high.infected),
-                                     bandOf(low.uninfected, high.uninfected),
-                                     bandOf(low.dead, high.dead)});
+    coursePanel->spread()->update({bandOf(low.infected, high.infected),
+                                   bandOf(low.uninfected, high.uninfected),
+                                   bandOf(low.dead, high.dead)});
     QVector<double> illMedians;
     const QVector<QwtIntervalSample> ill = stageWhiskers(s, &illMedians);
-    spreadOf(ui->illPlot)->update({ill}, {illMedians});
-    spreadOf(ui->diePlot)->update(
+    stagePanel->spread()->update({ill}, {illMedians});
+    dailyPanel->spread()->update(
         {whiskersOf(low.deathsPerDay, high.deathsPerDay, 1 - kDailyOffset, 2),
          whiskersOf(low.recoveriesPerDay, high.recoveriesPerDay, 1 + kDailyOffset, 2)});
-    spreadOf(ui->hospitalPlot)->update({bandOf(low.occupiedBeds, high.occupiedBeds)});
-    spreadOf(ui->sitPlot)->update({bandOf(low.infectiousness, high.infectiousness),
-                                   bandOf(low.panic, high.panic),
-                                   bandOf(low.activity, high.activity)});
-    for (PlotSpread *spread : spreads)
-        spread->showPrevious(comparing());
+    hospitalPanel->spread()->update({bandOf(low.occupiedBeds, high.occupiedBeds)});
+    situationPanel->spread()->update({bandOf(low.infectiousness, high.infectiousness),
+                                      bandOf(low.panic, high.panic),
+                                      bandOf(low.activity, high.activity)});
+    for (PlotPanel *panel : panels())
+        panel->spread()->showPrevious(comparing());
 
     // The median in each series' own pen and symbols, as one run is drawn.
     const ResultSeries &m = s.median;
@@ -275,50 +244,20 @@ void GraphsDialog::showEnsemble(const EnsembleSeries &s)
     const QString runs = runsShown(s);
     const struct
     {
-        QwtPlot *plot;
+        PlotPanel *panel;
         QString summary;
     } summaries[] = {
-        {ui->totalPlot, describeTotal(s)},   {ui->illPlot, describeStages(s)},
-        {ui->diePlot, describeDaily(s)},     {ui->hospitalPlot, describeHospital(s)},
-        {ui->sitPlot, describeSituation(s)},
+        {coursePanel.get(), describeTotal(s)},      {stagePanel.get(), describeStages(s)},
+        {dailyPanel.get(), describeDaily(s)},       {hospitalPanel.get(), describeHospital(s)},
+        {situationPanel.get(), describeSituation(s)},
     };
     for (const auto &entry : summaries) {
-        const double top = entry.plot == ui->totalPlot ? spreadOf(entry.plot)->top() : 0.0;
-        finishSpread(entry.plot, top,
-                     entry.summary.isEmpty() ? QString() : runs + QLatin1Char(' ') + entry.summary);
-        nameLegend(entry.plot);
-        entry.plot->replot();
+        const double top =
+            entry.panel == coursePanel.get() ? entry.panel->spread()->top() : 0.0;
+        entry.panel->finishSpread(
+            top, entry.summary.isEmpty() ? QString() : runs + QLatin1Char(' ') + entry.summary);
+        entry.panel->plot()->replot();
     }
-}
-
-void GraphsDialog::addSpreadColumns(const QwtPlot *plot, QVector<TableColumn> &columns) const
-{
-    const PlotSpread *spread = spreadOf(plot);
-    if (!spread || !spread->shown())
-        return;
-    // Each series as its median, then its 5th and 95th percentile.
-    QVector<TableColumn> with;
-    for (const TableColumn &column : columns) {
-        const SpreadCurve *band = nullptr;
-        for (const SpreadCurve *item : spread->items())
-            if (item->title().text() == column.name)
-                band = item;
-        if (!band) {
-            with.append(column);
-            continue;
-        }
-        TableColumn median{column.name + text(", медиана"), column.points};
-        TableColumn low{column.name + text(", 5 %"), {}};
-        TableColumn high{column.name + text(", 95 %"), {}};
-        // At the series' own places: a whisker stands beside its column's start.
-        for (int i = 0; i < int(band->dataSize()) && i < column.points.size(); ++i) {
-            const QwtIntervalSample sample = band->sample(i);
-            low.points.append(QPointF(column.points[i].x(), sample.interval.minValue()));
-            high.points.append(QPointF(column.points[i].x(), sample.interval.maxValue()));
-        }
-        with << median << low << high;
-    }
-    columns = with;
 }
 
 void GraphsDialog::ensembleStarted(int runs)

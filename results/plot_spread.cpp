@@ -186,3 +186,31 @@ double PlotSpread::top() const
                     top = std::max(top, item->sample(int(s)).interval.maxValue());
     return top;
 }
+
+void PlotSpread::addColumns(QVector<TableColumn> &columns) const
+{
+    if (!shown())
+        return;
+    QVector<TableColumn> with;
+    for (const TableColumn &column : columns) {
+        const SpreadCurve *spread = nullptr;
+        for (const SpreadCurve *item : current)
+            if (item->title().text() == column.name && item->medians.isEmpty())
+                spread = item;
+        if (!spread) {
+            with.append(column);
+            continue;
+        }
+        TableColumn median{column.name + QStringLiteral(", медиана"), column.points};
+        TableColumn low{column.name + QStringLiteral(", 5 %"), {}};
+        TableColumn high{column.name + QStringLiteral(", 95 %"), {}};
+        // Sample i belongs to point i (a whisker stands beside its column's start).
+        for (int i = 0; i < int(spread->dataSize()) && i < column.points.size(); ++i) {
+            const QwtInterval range = spread->sample(i).interval;
+            low.points.append(QPointF(column.points[i].x(), range.minValue()));
+            high.points.append(QPointF(column.points[i].x(), range.maxValue()));
+        }
+        with << median << low << high;
+    }
+    columns = with;
+}

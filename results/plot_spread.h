@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data_table.h"
+
 #include <QColor>
 #include <QList>
 #include <QPointF>
@@ -70,6 +72,9 @@ public:
     const std::vector<SpreadCurve *> &previousItems() const { return previous; }
     SpreadCurve *legendEntry() const { return legend; }
     QwtPlot *target() const { return plot; }
+    // While shown, each column of a series with a spread becomes three: «<series>, медиана»,
+    // «<series>, 5 %» and «<series>, 95 %», at the series' own places.
+    void addColumns(QVector<TableColumn> &columns) const;
     // The highest 95th percentile shown, with the run before's where it shows; 0 if none.
     double top() const;
     // The legend entry's title, «90 % запусков».
