@@ -434,9 +434,10 @@ void PlotPanel::showPrevious()
         else if (!shown && previous->plot())
             previous->detach();
     }
-    // One legend entry more: let the legend take up to half the plot's height rather than a
-    // third, so that it never has to scroll.
-    thePlot->plotLayout()->setLegendPosition(QwtPlot::BottomLegend, shown ? 0.5 : 0.0);
+    // One legend entry more (the run before's, or the spread's): let the legend take up to
+    // half the plot's height rather than a third, so that it never has to scroll.
+    const bool grown = shown || theSpread->legendEntry()->plot();
+    thePlot->plotLayout()->setLegendPosition(QwtPlot::BottomLegend, grown ? 0.5 : 0.0);
     if (shown && !marker->plot()) {
         marker->attach(thePlot);
         nameParts(thePlot);
@@ -447,7 +448,7 @@ void PlotPanel::showPrevious()
     // The entry may cost the legend a row (with larger fonts, at 100 dpi, the stage chart's
     // five entries take three): the plot grows rather than squeeze its canvas to a strip.
     int minimum = style.minimumHeight;
-    if (shown) {
+    if (grown) {
         QwtPlotLayout *layout = thePlot->plotLayout();
         layout->activate(thePlot, thePlot->contentsRect());
         const int around = thePlot->height() - qRound(layout->canvasRect().height());

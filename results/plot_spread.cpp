@@ -54,8 +54,9 @@ SpreadCurve::SpreadCurve(const QString &title, const QColor &colour, Shape shape
     case Shape::Whiskers: {
         setStyle(QwtPlotIntervalCurve::NoCurve);
         auto *bar = new QwtIntervalSymbol(QwtIntervalSymbol::Bar);
-        bar->setWidth(5);
-        bar->setPen(QPen(opaque(colour).darker(150), 1.5));
+        // Narrow, so that at 500 days the whiskers of neighbouring columns stay apart.
+        bar->setWidth(3);
+        bar->setPen(QPen(opaque(colour).darker(150), 1));
         setSymbol(bar);
         setZ(kWhiskerZ);
         break;
@@ -124,7 +125,7 @@ void PlotSpread::addWhiskers(const QString &title, const QColor &colour, double 
     current.back()->offset = offset;
     auto *before = new SpreadCurve(title, colour, SpreadCurve::Shape::Whiskers);
     auto *symbol = new QwtIntervalSymbol(QwtIntervalSymbol::Bar);
-    symbol->setWidth(5);
+    symbol->setWidth(3);
     symbol->setPen(QPen(opaque(colour), 1, Qt::DashLine));
     before->setSymbol(symbol);
     before->setZ(kOutlineZ);
