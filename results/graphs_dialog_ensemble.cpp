@@ -41,9 +41,17 @@ QString range(double low, double high)
     return text("(90 % запусков: %1–%2)").arg(qRound64(low)).arg(qRound64(high));
 }
 
-QString peopleWithRange(double median, double low, double high)
+// A peak is the median's, and its range the runs' at the same place: the runs' own peaks
+// may come on other days.
+QString rangeThatDay(double low, double high)
 {
-    return Readout::people(median) + QLatin1Char(' ') + range(low, high);
+    return text("(90 % запусков в этот день: %1–%2)").arg(qRound64(low)).arg(qRound64(high));
+}
+
+QString peopleWithRange(double median, double low, double high, bool peak = false)
+{
+    return Readout::people(median) + QLatin1Char(' ')
+        + (peak ? rangeThatDay(low, high) : range(low, high));
 }
 
 QString dayOf(double x)
@@ -76,15 +84,18 @@ double at(const QList<double> &values, int i)
 
 // Pointwise: a peak or an end value is the median's, with the middle 90 % of the runs at
 // that place of the time axis.
-QString pointWithRange(const EnsembleSeries &s, QVector<QPointF> ResultSeries::*member, int i)
+QString pointWithRange(const EnsembleSeries &s, QVector<QPointF> ResultSeries::*member, int i,
+                       bool peak = false)
 {
     return peopleWithRange(yAt(s.median.*member, i), yAt(s.low.*member, i),
-                           yAt(s.high.*member, i));
+                           yAt(s.high.*member, i), peak);
 }
 
-QString valueWithRange(const EnsembleSeries &s, QList<double> ResultSeries::*member, int i)
+QString valueWithRange(const EnsembleSeries &s, QList<double> ResultSeries::*member, int i,
+                       bool peak = false)
 {
-    return peopleWithRange(at(s.median.*member, i), at(s.low.*member, i), at(s.high.*member, i));
+    return peopleWithRange(at(s.median.*member, i), at(s.low.*member, i), at(s.high.*member, i),
+                           peak);
 }
 
 QString runsShown(const EnsembleSeries &s)
@@ -100,8 +111,9 @@ QString describeTotal(const EnsembleSeries &s)
     if (m.infected.isEmpty() || m.uninfected.isEmpty() || m.dead.isEmpty())
         return QString();
     const int peak = peakIndex(m.infected);
-    return text("Пик заражённых: %1, день %2. Незаражённых в конце: %3. Погибших в конце: %4.")
-        .arg(pointWithRange(s, &ResultSeries::infected, peak), dayOf(m.infected[peak].x()),
+    return text("Пик заражённых: %1, день %2 %3. Незаражённых в конце: %4. Погибших в конце: %5.")
+        .arg(Readout::people(m.infected[peak].y()), dayOf(m.infected[peak].x()),
+             rangeThatDay(yAt(s.low.infected, peak), yAt(s.high.infected, peak)),
              pointWithRange(s, &ResultSeries::uninfected, m.uninfected.size() - 1),
              pointWithRange(s, &ResultSeries::dead, m.dead.size() - 1));
 }
@@ -112,11 +124,11 @@ QString describeHospital(const EnsembleSeries &s)
     if (m.occupiedBeds.isEmpty())
         return QString();
     const int peak = peakIndex(m.occupiedBeds);
-    const QString most = text("Наибольшая занятость: %1 койкомест %2, день %3.")
+    const QString most = text("Наибольшая занятость: %1 койкомест, день %2 %3.")
                              .arg(qRound64(m.occupiedBeds[peak].y()))
-                             .arg(range(yAt(s.low.occupiedBeds, peak),
-                                        yAt(s.high.occupiedBeds, peak)),
-                                  dayOf(m.occupiedBeds[peak].x()));
+                             .arg(dayOf(m.occupiedBeds[peak].x()),
+                                  rangeThatDay(yAt(s.low.occupiedBeds, peak),
+                                               yAt(s.high.occupiedBeds, peak)));
     return most + QLatin1Char(' ')
         + (m.bedsFullAt >= 0
                ? text("Места закончились на день %1 (медиана запусков).").arg(dayOf(m.bedsFullAt))
@@ -132,9 +144,9 @@ QString describeStages(const EnsembleSeries &s)
     return text("Столбцов: %1, по одному на полдня. Пик инкубационного периода: %2, активно "
                 "болеющих: %3, терминальной стадии: %4. Здоровых в конце: %5.")
         .arg(QString::number(n),
-             valueWithRange(s, &ResultSeries::incubationBars, peakIndex(m.incubationBars)),
-             valueWithRange(s, &ResultSeries::activeBars, peakIndex(m.activeBars)),
-             valueWithRange(s, &ResultSeries::terminalBars, peakIndex(m.terminalBars)),
+             valueWithRange(s, &ResultSeries::incubationBars, peakIndex(m.incubationBars), true),
+             valueWithRange(s, &ResultSeries::activeBars, peakIndex(m.activeBars), true),
+             valueWithRange(s, &ResultSeries::terminalBars, peakIndex(m.terminalBars), true),
              valueWithRange(s, &ResultSeries::healthyBars, n - 1));
 }
 
@@ -152,7 +164,7 @@ QString describeDaily(const EnsembleSeries &s)
     return text("Погибло всего: %1, больше всего за два дня: %2 (дни %3–%4). Выздоровлений "
                 "всего (по медианам): %5.")
         .arg(pointWithRange(s, &ResultSeries::dead, m.dead.size() - 1),
-             valueWithRange(s, &ResultSeries::deathsPerDay, worst), QString::number(2 * worst),
+             valueWithRange(s, &ResultSeries::deathsPerDay, worst, true), QString::number(2 * worst),
              QString::number(2 * worst + 2), QString::number(qRound64(recoveries)));
 }
 
@@ -165,7 +177,7 @@ QString describeSituation(const EnsembleSeries &s)
     const auto levelWithRange = [&](QVector<QPointF> ResultSeries::*member) {
         const int peak = peakIndex(s.median.*member);
         return level(yAt(s.median.*member, peak)) + QLatin1Char(' ')
-            + text("(90 % запусков: %1–%2)")
+            + text("(90 % запусков в этот день: %1–%2)")
                   .arg(level(yAt(s.low.*member, peak)), level(yAt(s.high.*member, peak)));
     };
     const int panic = peakIndex(m.panic);
