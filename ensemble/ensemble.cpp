@@ -2,10 +2,13 @@
 
 #include "quantile.h"
 
-#include <QtConcurrent>
+#include <QMetaObject>
+#include <QRunnable>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <ctime>
 #include <mutex>
 #include <optional>
@@ -85,85 +88,106 @@ Spread spreadOf(std::vector<double> &column)
     return s;
 }
 
-// Pointwise quantiles of runs in the shape of `shape` (one of them). Gives up, returning
-// nothing useful, once `discard` is set.
-EnsembleSeries reduce(const ResultSeries &shape, const std::vector<CompactRun> &runs,
-                      int requested, const std::atomic<bool> *discard)
+// The pointwise quantiles of finished runs in the shape of one of them, in parts that
+// threads can share: each column (one point of one series over all runs) is reduced on its
+// own into its own place of the result.
+class Reduction
 {
-    EnsembleSeries result;
-    result.requested = requested;
-    result.runs = static_cast<int>(runs.size());
-    if (runs.empty())
-        return result;
-    result.median = shape;
-    result.low = shape;
-    result.high = shape;
-    for (const CompactRun &run : runs)
-        result.members.append(run.index);
-    std::sort(result.members.begin(), result.members.end());
+public:
+    Reduction(const ResultSeries &shape, std::vector<CompactRun> finishedRuns, int requested)
+        : runs(std::move(finishedRuns))
+    {
+        result.requested = requested;
+        result.runs = static_cast<int>(runs.size());
+        if (runs.empty())
+            return;
+        result.median = shape;
+        result.low = shape;
+        result.high = shape;
+        // Every place written below, found once the three copies are detached.
+        int offset = 0;
+        for (auto member : kCountPoints)
+            addPoints(member, false, offset);
+        for (auto member : kCountLists) {
+            QList<double> &median = result.median.*member;
+            QList<double> &low = result.low.*member;
+            QList<double> &high = result.high.*member;
+            for (int j = 0; j < median.size(); ++j)
+                columns.push_back({false, offset++, &median[j], &low[j], &high[j]});
+        }
+        offset = 0;
+        for (auto member : kLevelPoints)
+            addPoints(member, true, offset);
+    }
 
-    std::vector<double> column(runs.size());
-    const auto discarded = [discard] {
-        return discard != nullptr && discard->load(std::memory_order_relaxed);
-    };
-    std::size_t offset = 0;
-    const auto countColumn = [&](std::size_t at) {
-        for (std::size_t r = 0; r < runs.size(); ++r)
-            column[r] = runs[r].counts[at];
-        return spreadOf(column);
-    };
-    for (auto member : kCountPoints) {
-        QVector<QPointF> &median = result.median.*member;
-        QVector<QPointF> &low = result.low.*member;
-        QVector<QPointF> &high = result.high.*member;
-        for (int j = 0; j < median.size(); ++j, ++offset) {
-            const Spread s = countColumn(offset);
-            median[j].setY(s.median);
-            low[j].setY(s.low);
-            high[j].setY(s.high);
-        }
-        if (discarded())
-            return {};
-    }
-    for (auto member : kCountLists) {
-        QList<double> &median = result.median.*member;
-        QList<double> &low = result.low.*member;
-        QList<double> &high = result.high.*member;
-        for (int j = 0; j < median.size(); ++j, ++offset) {
-            const Spread s = countColumn(offset);
-            median[j] = s.median;
-            low[j] = s.low;
-            high[j] = s.high;
-        }
-        if (discarded())
-            return {};
-    }
-    offset = 0;
-    for (auto member : kLevelPoints) {
-        QVector<QPointF> &median = result.median.*member;
-        QVector<QPointF> &low = result.low.*member;
-        QVector<QPointF> &high = result.high.*member;
-        for (int j = 0; j < median.size(); ++j, ++offset) {
-            for (std::size_t r = 0; r < runs.size(); ++r)
-                column[r] = runs[r].levels[offset];
+    int columnCount() const { return static_cast<int>(columns.size()); }
+
+    // Columns [begin, end); parts that do not overlap may run at once.
+    void reduceColumns(int begin, int end)
+    {
+        std::vector<double> column(runs.size());
+        for (int c = begin; c < end; ++c) {
+            const Column &place = columns[static_cast<std::size_t>(c)];
+            const auto at = static_cast<std::size_t>(place.offset);
+            if (place.level) {
+                for (std::size_t r = 0; r < runs.size(); ++r)
+                    column[r] = runs[r].levels[at];
+            } else {
+                for (std::size_t r = 0; r < runs.size(); ++r)
+                    column[r] = runs[r].counts[at];
+            }
             const Spread s = spreadOf(column);
-            median[j].setY(s.median);
-            low[j].setY(s.low);
-            high[j].setY(s.high);
+            *place.median = s.median;
+            *place.low = s.low;
+            *place.high = s.high;
         }
-        if (discarded())
-            return {};
     }
 
-    for (std::size_t r = 0; r < runs.size(); ++r)
-        column[r] = runs[r].bedsFullAt < 0 ? kNever : runs[r].bedsFullAt;
-    const Spread beds = spreadOf(column);
-    const auto bedsAt = [](double x) { return x >= kNeverFrom ? -1.0 : x; };
-    result.median.bedsFullAt = bedsAt(beds.median);
-    result.low.bedsFullAt = bedsAt(beds.low);
-    result.high.bedsFullAt = bedsAt(beds.high);
-    return result;
-}
+    // Once every column is done: the rest of the summary.
+    EnsembleSeries finish()
+    {
+        if (runs.empty())
+            return std::move(result);
+        for (const CompactRun &run : runs)
+            result.members.append(run.index);
+        std::sort(result.members.begin(), result.members.end());
+        std::vector<double> column;
+        for (const CompactRun &run : runs)
+            column.push_back(run.bedsFullAt < 0 ? kNever : run.bedsFullAt);
+        const Spread beds = spreadOf(column);
+        const auto bedsAt = [](double x) { return x >= kNeverFrom ? -1.0 : x; };
+        result.median.bedsFullAt = bedsAt(beds.median);
+        result.low.bedsFullAt = bedsAt(beds.low);
+        result.high.bedsFullAt = bedsAt(beds.high);
+        return std::move(result);
+    }
+
+private:
+    struct Column
+    {
+        bool level;
+        int offset;
+        double *median;
+        double *low;
+        double *high;
+    };
+
+    void addPoints(QVector<QPointF> ResultSeries::*member, bool level, int &offset)
+    {
+        QPointF *median = (result.median.*member).data();
+        QPointF *low = (result.low.*member).data();
+        QPointF *high = (result.high.*member).data();
+        for (int j = 0; j < (result.median.*member).size(); ++j)
+            columns.push_back({level, offset++, &median[j].ry(), &low[j].ry(), &high[j].ry()});
+    }
+
+    std::vector<CompactRun> runs;
+    EnsembleSeries result;
+    std::vector<Column> columns;
+};
+
+// Columns a part of the reduction takes at least: below that, handing it over costs more.
+constexpr int kColumnsPerPart = 256;
 
 } // namespace
 
@@ -173,8 +197,10 @@ EnsembleSeries summarise(const std::vector<ResultSeries> &runs, int requested)
     compact.reserve(runs.size());
     for (std::size_t i = 0; i < runs.size(); ++i)
         compact.push_back(pack(runs[i], static_cast<int>(i)));
-    static const ResultSeries none;
-    return reduce(runs.empty() ? none : runs.front(), compact, requested, nullptr);
+    Reduction reduction(runs.empty() ? ResultSeries() : runs.front(), std::move(compact),
+                        requested);
+    reduction.reduceColumns(0, reduction.columnCount());
+    return reduction.finish();
 }
 
 RandomSource ensembleSource(bool exact, std::uint64_t second, int index)
@@ -187,65 +213,138 @@ RandomSource ensembleSource(bool exact, std::uint64_t second, int index)
     return source;
 }
 
-// One ensemble as the pool's threads share it. Everything the threads hand each other
-// passes under `mutex`, so that a race detector sees every hand-off.
-struct EnsembleRun::Job
+// ThreadSanitizer cannot see the locks inside Qt's pool (its own library is not built for
+// it), so the hand-over of a worker to the pool is announced to it; everything else the
+// threads share passes under the job's mutex, which it sees.
+#if defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define MIRELTA_THREAD_SANITIZER 1
+#endif
+#endif
+#if defined(__SANITIZE_THREAD__) || defined(MIRELTA_THREAD_SANITIZER)
+#include <sanitizer/tsan_interface.h>
+#define MIRELTA_HANDED_OVER(object) __tsan_release(object)
+#define MIRELTA_TAKEN_OVER(object) __tsan_acquire(object)
+#else
+#define MIRELTA_HANDED_OVER(object) static_cast<void>(object)
+#define MIRELTA_TAKEN_OVER(object) static_cast<void>(object)
+#endif
+
+// One ensemble as the pool's threads share it.
+struct EnsembleRun::Job : std::enable_shared_from_this<EnsembleRun::Job>
 {
-    Job(const SimulationInputs &inputs, int requested, std::uint64_t second)
-        : inputs(inputs), requested(requested), second(second)
+    Job(const SimulationInputs &inputs, int requested, std::uint64_t second, quint64 number)
+        : inputs(inputs), requested(requested), second(second), number(number)
     {
-        indices.reserve(requested);
-        for (int i = 0; i < requested; ++i)
-            indices.append(i);
     }
 
-    void runOne(int index);
+    // A worker: takes run after run until none is left or the ensemble stops.
+    void runRuns();
+    // Splits the reduction among the pool's threads and takes the first part itself.
     void reduceRuns();
+    void reducePart();
+    void reduceHandedPart();
+    // Called under the mutex by each piece of work as it ends.
+    void leave();
 
     const SimulationInputs inputs;
     const int requested;
     const std::uint64_t second;
-    // The sequence the pool maps over; lives as long as the job.
-    QVector<int> indices;
+    const quint64 number;
 
     // Runs end between half-day steps once set; `discard` also drops the reduction.
     std::atomic<bool> stop{false};
     std::atomic<bool> discard{false};
 
     std::mutex mutex;
+    std::condition_variable idle;
+    // Pieces of work handed to the pool and not ended yet.
+    int busy = 0;
+    int next = 0;
     // Told of every finished run while it is set; cleared before the owner goes.
     EnsembleRun *owner = nullptr;
     // The first finished run whole (its x values), then every finished run compactly.
     std::optional<ResultSeries> shape;
     std::vector<CompactRun> finished;
+    // Once the runs are through: the reduction and its parts.
+    std::unique_ptr<Reduction> reduction;
+    int parts = 0;
+    int nextPart = 0;
+    int partsLeft = 0;
     EnsembleSeries summary;
 };
 
-void EnsembleRun::Job::runOne(int index)
+namespace {
+
+// One piece of an ensemble's work on Qt's global pool, which deletes it when it is done.
+class JobTask : public QRunnable
 {
-    if (stop.load(std::memory_order_relaxed))
-        return;
-    SimulationInputs ownInputs;
+public:
+    JobTask(std::shared_ptr<EnsembleRun::Job> job, void (EnsembleRun::Job::*work)())
+        : job(std::move(job)), work(work)
     {
-        std::lock_guard<std::mutex> lock(mutex);
-        ownInputs = inputs;
     }
-    std::optional<ResultSeries> series =
-        runSimulation(ownInputs, ensembleSource(ownInputs.exact, second, index), stop);
-    if (!series)
-        return;
-    CompactRun run = pack(*series, index);
+
+    void run() override
+    {
+        MIRELTA_TAKEN_OVER(this);
+        ((*job).*work)();
+    }
+
+private:
+    std::shared_ptr<EnsembleRun::Job> job;
+    void (EnsembleRun::Job::*work)();
+};
+
+void handOver(const std::shared_ptr<EnsembleRun::Job> &job, void (EnsembleRun::Job::*work)())
+{
+    auto *task = new JobTask(job, work);
+    MIRELTA_HANDED_OVER(task);
+    QThreadPool::globalInstance()->start(task);
+}
+
+} // namespace
+
+void EnsembleRun::Job::leave()
+{
+    --busy;
+    idle.notify_all();
+}
+
+void EnsembleRun::Job::runRuns()
+{
+    for (;;) {
+        int index = 0;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            if (stop.load(std::memory_order_relaxed) || next >= requested)
+                break;
+            index = next++;
+        }
+        std::optional<ResultSeries> series =
+            runSimulation(inputs, ensembleSource(inputs.exact, second, index), stop);
+        if (!series)
+            break;
+        CompactRun run = pack(*series, index);
+        std::lock_guard<std::mutex> lock(mutex);
+        if (!shape)
+            shape = std::move(*series);
+        finished.push_back(std::move(run));
+        if (owner != nullptr)
+            QMetaObject::invokeMethod(owner, "onRunFinished", Qt::QueuedConnection,
+                                      Q_ARG(quint64, number));
+    }
     std::lock_guard<std::mutex> lock(mutex);
-    if (!shape)
-        shape = std::move(*series);
-    finished.push_back(std::move(run));
-    if (owner != nullptr)
-        QMetaObject::invokeMethod(owner, "onRunFinished", Qt::QueuedConnection);
+    // The last worker out has the runs reduced.
+    if (busy == 1 && owner != nullptr)
+        QMetaObject::invokeMethod(owner, "onRunsDone", Qt::QueuedConnection,
+                                  Q_ARG(quint64, number));
+    leave();
 }
 
 void EnsembleRun::Job::reduceRuns()
 {
-    // The runs have all returned: nothing else touches the stored runs now.
+    // Every worker has left: nothing else touches the stored runs now.
     std::vector<CompactRun> runs;
     std::optional<ResultSeries> first;
     {
@@ -253,12 +352,57 @@ void EnsembleRun::Job::reduceRuns()
         runs.swap(finished);
         first.swap(shape);
     }
-    EnsembleSeries result =
-        reduce(first ? *first : ResultSeries(), runs, requested, &discard);
-    runs.clear();
-    runs.shrink_to_fit();
+    auto prepared = std::make_unique<Reduction>(first ? *first : ResultSeries(), std::move(runs),
+                                                requested);
+    const int threads = std::max(1, QThreadPool::globalInstance()->maxThreadCount());
+    const int count = std::clamp(prepared->columnCount() / kColumnsPerPart, 1, threads);
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        reduction = std::move(prepared);
+        parts = count;
+        nextPart = 0;
+        partsLeft = count;
+        busy += count - 1;
+    }
+    for (int i = 1; i < count; ++i)
+        handOver(shared_from_this(), &Job::reduceHandedPart);
+    reducePart();
     std::lock_guard<std::mutex> lock(mutex);
-    summary = std::move(result);
+    leave();
+}
+
+void EnsembleRun::Job::reducePart()
+{
+    Reduction *whole = nullptr;
+    int part = 0;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        whole = reduction.get();
+        part = nextPart++;
+    }
+    if (!discard.load(std::memory_order_relaxed)) {
+        const auto columns = static_cast<std::int64_t>(whole->columnCount());
+        whole->reduceColumns(static_cast<int>(columns * part / parts),
+                             static_cast<int>(columns * (part + 1) / parts));
+    }
+    std::lock_guard<std::mutex> lock(mutex);
+    if (--partsLeft > 0)
+        return;
+    // The last part out finishes the summary.
+    if (!discard.load(std::memory_order_relaxed)) {
+        summary = reduction->finish();
+        if (owner != nullptr)
+            QMetaObject::invokeMethod(owner, "onReduced", Qt::QueuedConnection,
+                                      Q_ARG(quint64, number));
+    }
+    reduction.reset();
+}
+
+void EnsembleRun::Job::reduceHandedPart()
+{
+    reducePart();
+    std::lock_guard<std::mutex> lock(mutex);
+    leave();
 }
 
 EnsembleRun::EnsembleRun(QObject *parent) : QObject(parent) {}
@@ -266,9 +410,9 @@ EnsembleRun::EnsembleRun(QObject *parent) : QObject(parent) {}
 EnsembleRun::~EnsembleRun()
 {
     abandon();
-    for (Work &work : leaving) {
-        work.runs.waitForFinished();
-        work.reduction.waitForFinished();
+    for (const std::shared_ptr<Job> &job : leaving) {
+        std::unique_lock<std::mutex> lock(job->mutex);
+        job->idle.wait(lock, [&] { return job->busy == 0; });
     }
 }
 
@@ -281,34 +425,36 @@ void EnsembleRun::start(const SimulationInputs &inputs, int runs, std::uint64_t 
 {
     abandon();
     leaving.erase(std::remove_if(leaving.begin(), leaving.end(),
-                                 [](const Work &work) {
-                                     return work.runs.isFinished() && work.reduction.isFinished();
+                                 [](const std::shared_ptr<Job> &job) {
+                                     std::lock_guard<std::mutex> lock(job->mutex);
+                                     return job->busy == 0;
                                  }),
                   leaving.end());
 
     const int requested = std::clamp(runs, 1, kEnsembleMaxRuns);
-    std::shared_ptr<Job> job = std::make_shared<Job>(inputs, requested, second);
+    // One worker per thread of the pool, each taking the next run when it is through.
+    const int workers = std::min(requested, std::max(1, QThreadPool::globalInstance()->maxThreadCount()));
+    current = std::make_shared<Job>(inputs, requested, second, ++started);
     {
-        std::lock_guard<std::mutex> lock(job->mutex);
-        job->owner = this;
+        std::lock_guard<std::mutex> lock(current->mutex);
+        current->owner = this;
+        current->busy = workers;
     }
+    reducing = false;
     reported = 0;
-    current.job = job;
-    current.runs = QtConcurrent::map(job->indices, [job](int &index) { job->runOne(index); });
-    current.runsWatcher = new QFutureWatcher<void>(this);
-    connect(current.runsWatcher, &QFutureWatcher<void>::finished, this, &EnsembleRun::onRunsDone);
-    current.runsWatcher->setFuture(current.runs);
+    for (int i = 0; i < workers; ++i)
+        handOver(current, &Job::runRuns);
 }
 
 void EnsembleRun::stop()
 {
-    if (current.job)
-        current.job->stop.store(true, std::memory_order_relaxed);
+    if (current)
+        current->stop.store(true, std::memory_order_relaxed);
 }
 
 bool EnsembleRun::isRunning() const
 {
-    return current.job != nullptr;
+    return current != nullptr;
 }
 
 EnsembleSeries EnsembleRun::result() const
@@ -316,74 +462,59 @@ EnsembleSeries EnsembleRun::result() const
     return last;
 }
 
-void EnsembleRun::release(Work &work)
-{
-    // Later: this may run inside one of their signals.
-    for (QFutureWatcher<void> *watcher : {work.runsWatcher, work.reductionWatcher}) {
-        if (watcher != nullptr) {
-            watcher->disconnect(this);
-            watcher->deleteLater();
-        }
-    }
-    work.runsWatcher = nullptr;
-    work.reductionWatcher = nullptr;
-}
-
 void EnsembleRun::abandon()
 {
-    if (!current.job)
+    if (!current)
         return;
-    current.job->stop.store(true, std::memory_order_relaxed);
-    current.job->discard.store(true, std::memory_order_relaxed);
+    current->stop.store(true, std::memory_order_relaxed);
+    current->discard.store(true, std::memory_order_relaxed);
     {
-        std::lock_guard<std::mutex> lock(current.job->mutex);
-        current.job->owner = nullptr;
+        std::lock_guard<std::mutex> lock(current->mutex);
+        current->owner = nullptr;
     }
-    release(current);
     leaving.push_back(std::move(current));
-    current = Work();
+    current.reset();
 }
 
-void EnsembleRun::onRunFinished()
+void EnsembleRun::onRunFinished(quint64 ensemble)
 {
-    if (!current.job)
+    if (!current || current->number != ensemble)
         return;
     int done = 0;
     {
-        std::lock_guard<std::mutex> lock(current.job->mutex);
-        done = static_cast<int>(current.job->finished.size());
+        std::lock_guard<std::mutex> lock(current->mutex);
+        done = static_cast<int>(current->finished.size());
     }
-    // Notes may come late (one of an abandoned ensemble, or two runs' notes after both ran):
-    // each count is told once, in order.
+    // Two runs may end before the first one's note comes: each count is told once, in order.
     if (done <= reported)
         return;
     reported = done;
-    emit progress(done, current.job->requested);
+    emit progress(done, current->requested);
 }
 
-void EnsembleRun::onRunsDone()
+void EnsembleRun::onRunsDone(quint64 ensemble)
 {
-    if (!current.job || sender() != current.runsWatcher || current.reductionWatcher != nullptr)
+    if (!current || current->number != ensemble || reducing)
         return;
-    std::shared_ptr<Job> job = current.job;
-    current.reduction = QtConcurrent::run([job] { job->reduceRuns(); });
-    current.reductionWatcher = new QFutureWatcher<void>(this);
-    connect(current.reductionWatcher, &QFutureWatcher<void>::finished, this,
-            &EnsembleRun::onReduced);
-    current.reductionWatcher->setFuture(current.reduction);
+    reducing = true;
+    {
+        std::lock_guard<std::mutex> lock(current->mutex);
+        ++current->busy;
+    }
+    handOver(current, &Job::reduceRuns);
 }
 
-void EnsembleRun::onReduced()
+void EnsembleRun::onReduced(quint64 ensemble)
 {
-    if (!current.job || sender() != current.reductionWatcher)
+    if (!current || current->number != ensemble || !reducing)
         return;
     EnsembleSeries summary;
     {
-        std::lock_guard<std::mutex> lock(current.job->mutex);
-        summary = std::move(current.job->summary);
+        std::lock_guard<std::mutex> lock(current->mutex);
+        summary = std::move(current->summary);
     }
     last = std::move(summary);
-    release(current);
-    current = Work();
+    current.reset();
+    reducing = false;
     emit finished(last.runs < last.requested);
 }

@@ -2,8 +2,6 @@
 
 #include "simulation.h"
 
-#include <QFuture>
-#include <QFutureWatcher>
 #include <QObject>
 #include <QVector>
 
@@ -75,32 +73,22 @@ signals:
     void finished(bool stopped);                    // result() holds the finished runs
 
 private slots:
-    void onRunFinished();
-    void onRunsDone();
-    void onReduced();
+    // The pool's workers call these (queued) with their ensemble's number.
+    void onRunFinished(quint64 ensemble);
+    void onRunsDone(quint64 ensemble);
+    void onReduced(quint64 ensemble);
 
 public:
     struct Job;
 
 private:
-    // An ensemble's work on the pool: its shared state, the two stages' futures and their
-    // watchers (one pair per ensemble: a watcher given another future may still deliver
-    // the old one's signals).
-    struct Work
-    {
-        std::shared_ptr<Job> job;
-        QFuture<void> runs;
-        QFuture<void> reduction;
-        QFutureWatcher<void> *runsWatcher = nullptr;
-        QFutureWatcher<void> *reductionWatcher = nullptr;
-    };
-
     void abandon();
-    void release(Work &work);
 
-    Work current;
+    std::shared_ptr<Job> current;
+    bool reducing = false;
     // Abandoned ensembles still winding down, waited for at destruction.
-    std::vector<Work> leaving;
+    std::vector<std::shared_ptr<Job>> leaving;
+    quint64 started = 0;
     EnsembleSeries last;
     int reported = 0;
 };
