@@ -29,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -234,8 +235,18 @@ TEST_F(EnsemblePlots, SummariesAndTheWindowGiveTheMedianAndTheRange)
                             .arg(qRound64(e.low.dead.last().y()))
                             .arg(qRound64(e.high.dead.last().y()));
     EXPECT_TRUE(summary.endsWith(end)) << str(summary) << "\n" << str(end);
+    // A peak's range is the runs' on the median's peak day, and says so.
+    const int peak = int(std::max_element(e.median.infected.begin(), e.median.infected.end(),
+                                          [](const QPointF &a, const QPointF &b) {
+                                              return a.y() < b.y();
+                                          })
+                         - e.median.infected.begin());
+    EXPECT_TRUE(summary.contains(QStringLiteral("(90 % запусков в этот день: %1–%2)")
+                                     .arg(qRound64(e.low.infected[peak].y()))
+                                     .arg(qRound64(e.high.infected[peak].y()))))
+        << str(summary);
     for (QwtPlot *plot : plots())
-        EXPECT_TRUE(plot->accessibleDescription().contains(QStringLiteral("(90 % запусков: ")))
+        EXPECT_TRUE(plot->accessibleDescription().contains(QStringLiteral("(90 % запусков")))
             << str(plot->objectName()) << ": " << str(plot->accessibleDescription());
 }
 
