@@ -585,6 +585,9 @@ void MainWindowForm::retranslateForm(QMainWindow *MainWindow)
     tabWidget->setTabText(tabWidget->indexOf(tab_3), text("О программе"));
 
     label_15->setText(text("Моделировать на:"));
+    // On one line beside the runs too: a second line would take the tabs' height.
+    label_15->setMinimumWidth(label_15->fontMetrics().horizontalAdvance(label_15->text())
+                              + 2 * label_15->margin() + 2);
     label_18->setText(text("дней"));
     daysSpinBox->setAccessibleDescription(inputDescription(label_18->text(), QString()));
     label_36->setText(text("Запусков:"));

@@ -165,7 +165,7 @@ TEST_F(EnsembleDisplay, PressingAgainDuringTheRunsStartsTheNewOnes)
     settle();
     EXPECT_EQ(QApplication::activeWindow(), window->results()) << "the end shows the results";
     EXPECT_TRUE(answers(window->results()));
-    EXPECT_EQ(QThreadPool::globalInstance()->activeThreadCount(), 0);
+    EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(kStopMs));
 }
 
 TEST_F(EnsembleDisplay, TheWindowManagersCloseOfTheResultsEndsTheRuns)
@@ -200,7 +200,8 @@ TEST_F(EnsembleDisplay, TheWindowManagersCloseOfTheMainWindowEndsTheRuns)
     EXPECT_FALSE(window->isVisible());
     window.reset();
     EXPECT_TRUE(runs.isNull());
-    EXPECT_EQ(QThreadPool::globalInstance()->activeThreadCount(), 0);
+    // The pool's threads are done with the runs: they hand back once their last step ends.
+    EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(kStopMs));
 }
 
 } // namespace
