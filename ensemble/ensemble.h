@@ -22,7 +22,8 @@ struct EnsembleSeries
 };
 // bedsFullAt of median, low and high is that quantile of the runs' own, a run whose beds
 // never ran out counting as later than any other: -1 where the quantile reaches such runs.
-// population is the scenario's.
+// population is the scenario's. With runs == 0 (stopped before any run finished) the three
+// series are empty.
 
 // The quantiles the ensemble shows.
 constexpr double kEnsembleLow = 0.05;
@@ -64,7 +65,8 @@ public:
     void start(const SimulationInputs &inputs, int runs);
     // As a press in clock second `second` (tests and benchmarks).
     void start(const SimulationInputs &inputs, int runs, std::uint64_t second);
-    void stop();               // finished(true) follows within 100 ms
+    // finished(true) follows within 100 ms (false if every run had finished anyway).
+    void stop();
     bool isRunning() const;
     EnsembleSeries result() const; // what finished() reported; runs == 0 before any
 

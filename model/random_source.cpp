@@ -245,6 +245,12 @@ constexpr std::int64_t kJumpBlocks = 4096;
 
 // Uncertain loops at least this long run as two halves side by side where the kernels can:
 // the jump to the second half (about 10 microseconds) then costs less than the pairing saves.
+// The saving is latency hidden, so it needs a core that runs a 512-bit operation in one go
+// (Zen 5). Where each takes two of four 256-bit pipes (Zen 4), one stream's eight 512-bit
+// operations a block already fill them for four cycles, twice its two-cycle chain: the second
+// stream hides nothing, and the worst case is as slow as the generator's work per draw,
+// which the old LCG with IFMA kept lower (one multiply-add per eight draws). Not timed on
+// such a core; see the developers' page.
 constexpr std::int64_t kPairBlocks = 32768;
 
 // Below this many trials the plain loop is as quick as setting up the kernel.

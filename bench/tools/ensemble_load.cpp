@@ -19,6 +19,8 @@
 #include <cstring>
 #include <ctime>
 
+#include <time.h>
+
 namespace {
 
 // The process's resident memory in KiB, as the kernel counts it.
@@ -33,6 +35,14 @@ long residentKiB()
             return line.mid(6).trimmed().split(' ').value(0).toLong();
     }
     return -1;
+}
+
+// This thread's processor time: what it did itself, apart from waiting for a processor.
+qint64 threadNanoseconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<qint64>(t.tv_sec) * 1000000000 + t.tv_nsec;
 }
 
 double mib(long kib)
@@ -84,6 +94,8 @@ int main(int argc, char **argv)
     long peak = afterSingle;
     qint64 longestGap = 0;
     qint64 lastTick = -1;
+    qint64 longestWork = 0;
+    qint64 lastTickWork = 0;
     qint64 lastProgress = 0;
     qint64 stoppedAt = -1;
     QTimer ticker;
@@ -94,6 +106,10 @@ int main(int argc, char **argv)
         if (lastTick >= 0)
             longestGap = std::max(longestGap, now - lastTick);
         lastTick = now;
+        const qint64 work = threadNanoseconds();
+        if (lastTickWork > 0)
+            longestWork = std::max(longestWork, work - lastTickWork);
+        lastTickWork = work;
         peak = std::max(peak, residentKiB());
     });
     QObject::connect(&ensemble, &EnsembleRun::progress, [&](int done, int total) {
@@ -119,6 +135,8 @@ int main(int argc, char **argv)
                     mib(before), mib(afterSingle), mib(peak), mib(peak - afterSingle));
         std::printf("longest gap between 10 ms ticks on the main thread: %.1f ms\n",
                     longestGap / 1e6);
+        std::printf("most processor time of the main thread between two ticks: %.2f ms\n",
+                    longestWork / 1e6);
         QCoreApplication::quit();
     });
     ticker.start();

@@ -350,13 +350,13 @@ INSTANTIATE_TEST_SUITE_P(BothModes, EnsembleDestroyed, ::testing::Bool(),
                              return std::string(info.param ? "exact" : "fast");
                          });
 
-TEST(EnsembleRun, DestroyedWhileReducingWaitsForTheReduction)
+TEST(EnsembleRun, DestroyedAsItsRunsEndLeavesNothingBehind)
 {
     SimulationInputs in = smallCity(100);
     auto ensemble = std::make_unique<EnsembleRun>();
     QSignalSpy progress(ensemble.get(), &EnsembleRun::progress);
     ensemble->start(in, 200, kSecond);
-    // Spin until the runs are through, then leave before the reduction reports.
+    // Until the runs are through, then gone before the reduction reports (or even starts).
     while (progress.isEmpty() || progress.last().at(0).toInt() < 200)
         ASSERT_TRUE(progress.wait(60000));
     ensemble.reset();
