@@ -5,15 +5,30 @@
 #include <QPalette>
 #include <QPen>
 
-FocusFrame::FocusFrame(QWidget *widget) : QwtWidgetOverlay(widget)
+FocusFrame::FocusFrame(QWidget *widget) : QwtWidgetOverlay(widget->parentWidget()), target(widget)
 {
+    setObjectName(QStringLiteral("focusFrame"));
+    widget->installEventFilter(this);
     hide();
+}
+
+FocusFrame *FocusFrame::of(const QWidget *widget)
+{
+    if (!widget || !widget->parentWidget())
+        return nullptr;
+    for (FocusFrame *frame :
+         widget->parentWidget()->findChildren<FocusFrame *>(QString(), Qt::FindDirectChildrenOnly))
+        if (frame->framed() == widget)
+            return frame;
+    return nullptr;
 }
 
 bool FocusFrame::eventFilter(QObject *watched, QEvent *event)
 {
     const bool handled = QwtWidgetOverlay::eventFilter(watched, event);
-    if (watched == parent()) {
+    if (watched == parent() && event->type() == QEvent::Resize)
+        follow();
+    if (watched == target) {
         switch (event->type()) {
         case QEvent::MouseButtonPress:
             buttonDown = true;
@@ -25,6 +40,10 @@ bool FocusFrame::eventFilter(QObject *watched, QEvent *event)
             break;
         case QEvent::FocusIn:
         case QEvent::FocusOut:
+        case QEvent::Resize:
+        case QEvent::Move:
+        case QEvent::Show:
+        case QEvent::Hide:
             follow();
             break;
         default:
@@ -36,14 +55,14 @@ bool FocusFrame::eventFilter(QObject *watched, QEvent *event)
 
 bool FocusFrame::wanted() const
 {
-    return parentWidget() && parentWidget()->hasFocus() && !buttonDown;
+    return target && target->hasFocus() && target->isVisible() && !buttonDown;
 }
 
 void FocusFrame::follow()
 {
     if (wanted()) {
         raise();
-        updateOverlay(); // shows the overlay as well
+        updateOverlay(); // the mask for the new place, and shows the overlay as well
     } else {
         hide();
     }
@@ -67,6 +86,5 @@ QRegion FocusFrame::maskHint() const
 
 QRect FocusFrame::area() const
 {
-    // Inside the widget's own frame (the canvas' black line stays as it is).
-    return parentWidget() ? parentWidget()->contentsRect() : rect();
+    return target ? target->geometry().adjusted(-kWidth, -kWidth, kWidth, kWidth) : QRect();
 }

@@ -1,15 +1,18 @@
 #include "graphs_dialog.h"
 
 #include "accessibility.h"
+#include "comparison_key.h"
 #include "graphs_dialog_form.h"
 #include "run_progress.h"
 #include "plot_layout.h"
+#include "plot_actions.h"
 #include "plot_navigation.h"
 #include "plot_panel.h"
 #include "simulation.h"
 #include "summaries.h"
 
 #include <QAction>
+#include <QFrame>
 #include <QColor>
 #include <QPalette>
 #include <QString>
@@ -92,6 +95,14 @@ void GraphsDialog::createPlotItems()
 
     ui->sitPlot->setAxisTitle(QwtPlot::yLeft, QStringLiteral("у.е."));
 
+    // Neighbours in a row of the grid keep their canvases level.
+    const auto pair = [](QwtPlot *a, QwtPlot *b) {
+        static_cast<PlotLayout *>(a->plotLayout())->setNeighbour(b);
+        static_cast<PlotLayout *>(b->plotLayout())->setNeighbour(a);
+    };
+    pair(ui->illPlot, ui->diePlot);
+    pair(ui->hospitalPlot, ui->sitPlot);
+
     ui->illPlot->setMinimumSize(100, 200);
     ui->diePlot->setMinimumSize(100, 200);
     ui->sitPlot->setMinimumSize(100, 200);
@@ -107,6 +118,12 @@ void GraphsDialog::createPlotItems()
     situationPanel = std::make_unique<SituationPanel>(ui->sitPlot, compare);
     coursePanel = std::make_unique<CoursePanel>(ui->totalPlot, compare);
     createSpreads();
+
+    QList<QwtPlot *> plots;
+    for (PlotPanel *panel : panels())
+        plots.append(panel->plot());
+    comparisonKey = new ComparisonKey(this, plots);
+    createViewActions();
 
     // Tab goes through the plots as they stand: the large one, then the grid row by row.
     QWidget::setTabOrder(ui->totalPlot->canvas(), ui->illPlot->canvas());
@@ -143,6 +160,62 @@ void GraphsDialog::on_actionCompare_toggled(bool)
 {
     for (PlotPanel *panel : panels())
         panel->comparisonChanged();
+    followComparison();
+}
+
+void GraphsDialog::followComparison()
+{
+    bool shown = false;
+    for (PlotPanel *panel : panels())
+        shown = shown || panel->showsPreviousRun();
+    comparisonKey->setWanted(shown);
+}
+
+void GraphsDialog::createViewActions()
+{
+    for (PlotPanel *panel : panels()) {
+        QwtPlot *plot = panel->plot();
+        connect(panel->actions()->enlargeAction, &QAction::triggered, this,
+                [this, plot] { enlarge(enlarged == plot ? nullptr : plot); });
+    }
+    // Escape brings the five back while one is enlarged; otherwise it is the window's own
+    // (it hides the window), so the action is off then.
+    showAllAction = new QAction(this);
+    showAllAction->setObjectName(QStringLiteral("actionShowAllPlots"));
+    showAllAction->setShortcut(QKeySequence(Qt::Key_Escape));
+    showAllAction->setShortcutContext(Qt::WindowShortcut);
+    showAllAction->setEnabled(false);
+    connect(showAllAction, &QAction::triggered, this, [this] { enlarge(nullptr); });
+    addAction(showAllAction);
+
+    fullScreenAction = new QAction(this);
+    fullScreenAction->setObjectName(QStringLiteral("actionFullScreen"));
+    fullScreenAction->setShortcut(QKeySequence(Qt::Key_F11));
+    fullScreenAction->setShortcutContext(Qt::WindowShortcut);
+    connect(fullScreenAction, &QAction::triggered, this, &GraphsDialog::toggleFullScreen);
+    addAction(fullScreenAction);
+}
+
+void GraphsDialog::enlarge(QwtPlot *plot)
+{
+    if (plot && !panelOf(plot))
+        plot = nullptr;
+    enlarged = plot;
+    for (PlotPanel *panel : panels()) {
+        QwtPlot *each = panel->plot();
+        each->setVisible(!plot || each == plot);
+        panel->actions()->enlargeAction->setChecked(each == plot);
+    }
+    ui->frame->setVisible(plot != ui->totalPlot);
+    showAllAction->setEnabled(plot != nullptr);
+    if (plot && isVisible())
+        plot->canvas()->setFocus(Qt::OtherFocusReason);
+    comparisonKey->follow();
+}
+
+void GraphsDialog::toggleFullScreen()
+{
+    setWindowState(windowState() ^ Qt::WindowFullScreen);
 }
 
 void GraphsDialog::updatePlots(const ResultSeries &series)
@@ -164,11 +237,13 @@ void GraphsDialog::updateTotalPlot(const QVector<QPointF> &infected,
                                    const QVector<QPointF> &dead, int population)
 {
     coursePanel->update(infected, uninfected, dead, population);
+    followComparison();
 }
 
 void GraphsDialog::updateHospitalPlot(const QVector<QPointF> &occupiedBeds, double bedsFullAt)
 {
     hospitalPanel->update(occupiedBeds, bedsFullAt);
+    followComparison();
 }
 
 void GraphsDialog::updateSituationPlot(const QVector<QPointF> &infectiousness,
@@ -176,6 +251,7 @@ void GraphsDialog::updateSituationPlot(const QVector<QPointF> &infectiousness,
                                        const QVector<QPointF> &panic)
 {
     situationPanel->update(infectiousness, activity, panic);
+    followComparison();
 }
 
 void GraphsDialog::updateStagePlot(const QList<double> &activeBars,
@@ -184,10 +260,12 @@ void GraphsDialog::updateStagePlot(const QList<double> &activeBars,
                                    const QList<double> &healthyBars)
 {
     stagePanel->update(activeBars, incubationBars, terminalBars, healthyBars);
+    followComparison();
 }
 
 void GraphsDialog::updateDailyPlot(const QList<double> &deathsPerDay,
                                    const QList<double> &recoveriesPerDay)
 {
     dailyPanel->update(deathsPerDay, recoveriesPerDay);
+    followComparison();
 }

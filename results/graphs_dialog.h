@@ -16,6 +16,7 @@ class StagePanel;
 class DailyPanel;
 class HospitalPanel;
 class SituationPanel;
+class ComparisonKey;
 class QwtPlot;
 class QColor;
 class QShortcut;
@@ -67,6 +68,13 @@ public:
     bool ensembleFinished(const EnsembleSeries &series);
     bool ensembleRunning() const;
 
+    // One plot alone across the whole window ("Крупно", a double click, or Enter on the
+    // plot), for a projector; nullptr brings the five back (Escape, or "Крупно" again).
+    void enlarge(QwtPlot *plot);
+    QwtPlot *enlargedPlot() const { return enlarged; }
+    // The window on the whole screen and back (F11).
+    void toggleFullScreen();
+
 signals:
     // "Остановить", Escape, or the window closed while many runs go.
     void stopRequested();
@@ -82,8 +90,16 @@ private:
     void createSpreads();
     void showEnsemble(const EnsembleSeries &series);
 
+    void createViewActions();
+    // The key shown while any plot shows the run before.
+    void followComparison();
+
     GraphsDialogForm *ui;
     QShortcut *stopKey = nullptr;
+    ComparisonKey *comparisonKey = nullptr;
+    QwtPlot *enlarged = nullptr;
+    QAction *showAllAction = nullptr;
+    QAction *fullScreenAction = nullptr;
     // Dropped before the plots, whose items they keep while those are detached.
     std::unique_ptr<CoursePanel> coursePanel;
     std::unique_ptr<StagePanel> stagePanel;

@@ -38,6 +38,9 @@ QAction *makeAction(QObject *parent, QWidget *canvas, const char *name, const QS
 PlotActions::PlotActions(QwtPlot *plot, QAction *compare, TableSource table)
     : QObject(plot), plot(plot), canvas(plot->canvas()), source(std::move(table))
 {
+    enlargeAction = new QAction(QStringLiteral("Крупно"), this);
+    enlargeAction->setObjectName(QStringLiteral("actionEnlarge"));
+    enlargeAction->setCheckable(true);
     showWholeRunAction = makeAction(this, canvas, "actionShowWholeRun",
                                     QStringLiteral("Показать весь запуск"),
                                     QKeySequence(Qt::CTRL | Qt::Key_0));
@@ -54,6 +57,7 @@ PlotActions::PlotActions(QwtPlot *plot, QAction *compare, TableSource table)
         QStringLiteral("Действия с графиком «%1»").arg(plot->title().text()));
     contextMenu->addAction(compare);
     contextMenu->addSeparator();
+    contextMenu->addAction(enlargeAction);
     contextMenu->addAction(showWholeRunAction);
     contextMenu->addSeparator();
     contextMenu->addAction(copyImageAction);
@@ -83,7 +87,10 @@ void PlotActions::setWholeRun(double xMax, double yMax)
 void PlotActions::showWholeRun()
 {
     if (wholeRunSet) {
-        setWholeRun(wholeX, wholeY);
+        const double x = wholeX;
+        const double y = wholeY;
+        setWholeRun(x, std::isnan(wholeTop) ? y : wholeTop);
+        wholeY = y; // the run's own range stays what the next comparison or run starts from
     } else {
         // Before the first run the library scales both axes to what there is.
         plot->setAxisAutoScale(QwtPlot::xBottom, true);
@@ -98,6 +105,10 @@ QImage PlotActions::image() const
     const qreal ratio = plot->devicePixelRatioF();
     QImage picture(plot->size() * ratio, QImage::Format_ARGB32_Premultiplied);
     picture.setDevicePixelRatio(ratio);
+    // Marked with the screen's density, so that it pastes at the size it had on the screen.
+    const int dotsPerMetre = qRound(plot->logicalDpiX() * ratio / 0.0254);
+    picture.setDotsPerMeterX(dotsPerMetre);
+    picture.setDotsPerMeterY(qRound(plot->logicalDpiY() * ratio / 0.0254));
     picture.fill(plot->palette().color(plot->backgroundRole()));
     QPainter painter(&picture);
     QwtPlotRenderer renderer;
@@ -158,11 +169,21 @@ bool PlotActions::eventFilter(QObject *watched, QEvent *event)
             openMenu(keyboardMenuPlace());
             return true;
         }
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+            && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            enlargeAction->trigger();
+            return true;
+        }
         return false;
     }
+    case QEvent::MouseButtonDblClick:
+        if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+            enlargeAction->trigger();
+            return true;
+        }
+        return static_cast<QMouseEvent *>(event)->button() == Qt::RightButton;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
     case QEvent::MouseMove: {
         // The right button opens the menu: it must not also start the magnifier's drag
         // (whose release the menu would take, leaving it zooming with every move).

@@ -10,6 +10,7 @@
 #include <QVector>
 
 #include <functional>
+#include <limits>
 
 class QAction;
 class QMenu;
@@ -18,7 +19,7 @@ class QwtPlot;
 
 // What the user can do with one plot beyond panning and zooming: its context menu (right
 // click, the Menu key or Shift+F10 on the focused plot) with the window's shared comparison
-// switch, "Показать весь запуск" (Ctrl+0), "Копировать изображение" (Ctrl+Shift+C) and
+// switch, "Крупно" (a double click, Enter), "Показать весь запуск" (Ctrl+0), "Копировать изображение" (Ctrl+Shift+C) and
 // "Копировать данные" (Ctrl+C); the keys act on the focused plot. Nothing goes to disk:
 // the clipboard is the only way out. A child of the plot.
 class PlotActions : public QObject
@@ -38,6 +39,9 @@ public:
     // The ranges a run sets: the bottom axis from 0 to xMax, the left axis from 0 to yMax,
     // or scaled to the data when yMax is not a number. Sets them now, without a replot.
     void setWholeRun(double xMax, double yMax);
+    // What "Показать весь запуск" shows on the left axis where the run's values reach above
+    // the range the run sets (a fixed axis): from 0 to yMax; not a number for that range.
+    void setWholeRunTop(double yMax) { wholeTop = yMax; }
     // Back to those ranges after panning or zooming, and redraws.
     void showWholeRun();
 
@@ -50,6 +54,9 @@ public:
     // Opens the context menu at a place on the canvas.
     void openMenu(const QPoint &onCanvas);
 
+    // "Крупно": the plot alone across the window and back (checked while it is). The window
+    // acts on it; a double click on the canvas and Enter on the focused plot trigger it.
+    QAction *enlargeAction = nullptr;
     QAction *showWholeRunAction = nullptr;
     QAction *copyImageAction = nullptr;
     QAction *copyDataAction = nullptr;
@@ -74,4 +81,5 @@ private:
     bool wholeRunSet = false;
     double wholeX = 0;
     double wholeY = 0;
+    double wholeTop = std::numeric_limits<double>::quiet_NaN();
 };

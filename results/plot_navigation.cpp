@@ -1,5 +1,6 @@
 #include "plot_navigation.h"
 
+#include "count_scale_engine.h"
 #include "readout.h"
 
 #include <QBitmap>
@@ -51,7 +52,8 @@ QwtInterval viewOf(const QwtPlot *plot, int axis)
 
 // ------------------------------------------------------------------ limits of one axis
 
-AxisLimits AxisLimits::around(const QwtInterval &home, double smallestSpan)
+AxisLimits AxisLimits::around(const QwtInterval &home, double smallestSpan, double floor,
+                              const QwtInterval &data)
 {
     const QwtInterval run = usable(home);
     // An axis of no width (one value) still gets some room.
@@ -62,7 +64,9 @@ AxisLimits AxisLimits::around(const QwtInterval &home, double smallestSpan)
     if (!(limits.smallestSpan > 0))
         limits.smallestSpan = kFinestValueSpan * span;
     const double centre = (run.minValue() + run.maxValue()) / 2;
-    limits.region = QwtInterval(centre - limits.largestSpan / 2, centre + limits.largestSpan / 2);
+    const double lowest = std::max(centre - limits.largestSpan / 2, floor);
+    limits.region = QwtInterval(lowest, lowest + limits.largestSpan);
+    limits.run = data.isValid() ? usable(data) : run;
     return limits;
 }
 
@@ -92,7 +96,16 @@ QwtInterval AxisLimits::panned(const QwtInterval &view, double shift) const
     const QwtInterval normal = view.normalized();
     // Held at the region's edge, the view keeps its span rather than shrinking.
     const QwtInterval inSpan = kept(normal);
-    return kept(QwtInterval(inSpan.minValue() + shift, inSpan.maxValue() + shift));
+    const QwtInterval moved = kept(QwtInterval(inSpan.minValue() + shift, inSpan.maxValue() + shift));
+    // It stops while part of the run is still in view.
+    const double span = moved.width();
+    const double keep = std::min(kRunKeptInView * span, run.width());
+    const double from = std::max(run.minValue() + keep - span, region.minValue());
+    const double to = std::min(run.maxValue() - keep, region.maxValue() - span);
+    if (!(from <= to))
+        return moved;
+    const double lower = std::clamp(moved.minValue(), from, to);
+    return QwtInterval(lower, lower + span);
 }
 
 // ------------------------------------------------------------------ limits of a plot
@@ -137,9 +150,34 @@ double ViewLimits::smallestSpan(int axis) const
     return Readout::stepX(1) - Readout::stepX(0);
 }
 
+QwtInterval ViewLimits::dataRange(int axis) const
+{
+    // What the library's own scaling would cover: the items that take part in it.
+    QwtInterval range;
+    const bool vertical = !isTimeAxis(axis);
+    for (const QwtPlotItem *item : plot->itemList()) {
+        if (!item->isVisible() || !item->testItemAttribute(QwtPlotItem::AutoScale)
+            || item->rtti() == QwtPlotItem::Rtti_PlotGrid)
+            continue;
+        const QRectF box = item->boundingRect();
+        if (!box.isValid() && box.width() < 0)
+            continue;
+        const QwtInterval part = vertical ? QwtInterval(box.top(), box.bottom()).normalized()
+                                          : QwtInterval(box.left(), box.right()).normalized();
+        if (std::isfinite(part.minValue()) && std::isfinite(part.maxValue()))
+            range = range.isValid() ? range | part : part;
+    }
+    return range;
+}
+
 AxisLimits ViewLimits::limits(int axis) const
 {
-    return AxisLimits::around(homes[axis], smallestSpan(axis));
+    // People are never fewer than none.
+    const bool counts =
+        dynamic_cast<const CountScaleEngine *>(plot->axisScaleEngine(axis)) != nullptr;
+    return AxisLimits::around(homes[axis], smallestSpan(axis),
+                              counts ? 0.0 : -std::numeric_limits<double>::infinity(),
+                              dataRange(axis));
 }
 
 bool ViewLimits::show(int axis, const QwtInterval &view)

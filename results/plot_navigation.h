@@ -2,6 +2,8 @@
 
 #include <QObject>
 
+#include <limits>
+
 #include <qwt_interval.h>
 #include <qwt_plot.h>
 #include <qwt_plot_magnifier.h>
@@ -18,13 +20,23 @@ struct AxisLimits
     // The smallest view of a value axis, relative to the run's range.
     static constexpr double kFinestValueSpan = 1e-3;
 
+    // A pan stops while at least this part of the view (or all of the run, where that is
+    // less) still shows the run.
+    static constexpr double kRunKeptInView = 0.25;
+
     double smallestSpan = 0;
     double largestSpan = 0;
     // Every view lies inside this.
     QwtInterval region;
+    // Where the run's data lie, of which a pan keeps part in view.
+    QwtInterval run;
 
-    // Around the run's range `home`, no narrower than `smallestSpan`.
-    static AxisLimits around(const QwtInterval &home, double smallestSpan);
+    // Around the run's range `home`, no narrower than `smallestSpan`, never below `floor`
+    // (0 on an axis that counts people); `data` is where the run's data lie (the home when
+    // not given).
+    static AxisLimits around(const QwtInterval &home, double smallestSpan,
+                             double floor = -std::numeric_limits<double>::infinity(),
+                             const QwtInterval &data = QwtInterval());
 
     // The view `view` zoomed by `factor` (below 1 in, above 1 out) about its centre, then
     // kept inside the limits.
@@ -56,6 +68,7 @@ private:
     explicit ViewLimits(QwtPlot *plot);
     void noteScale(int axis);
     double smallestSpan(int axis) const;
+    QwtInterval dataRange(int axis) const;
 
     QwtPlot *plot;
     QwtInterval homes[QwtPlot::axisCnt];

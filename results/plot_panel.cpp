@@ -1,6 +1,9 @@
 #include "plot_panel.h"
 
+#include "columns.h"
+#include "count_scale_engine.h"
 #include "focus_frame.h"
+#include "number_text.h"
 #include "number_scale_draw.h"
 #include "plot_actions.h"
 #include "plot_readout.h"
@@ -12,6 +15,8 @@
 #include <QAction>
 #include <QBrush>
 #include <QColor>
+#include <QEvent>
+#include <QLabel>
 #include <QPalette>
 #include <QPen>
 #include <QSize>
@@ -37,18 +42,13 @@
 
 namespace {
 
-// The least canvas height that still reads as a plot once a legend has grown by the run
-// before's entry.
-constexpr int kUsableCanvasHeight = 50;
 // A small plot's left axis turns to "тыс." and "млн" past seven characters ("100 000").
 constexpr int kSmallPlotLabelLimit = 7;
-constexpr int kSmallPlotMinimumHeight = 200;
-constexpr int kTotalPlotMinimumHeight = 250;
 
-// The legend entry that stands for every series of the run before.
-const char kPreviousRun[] = "Предыдущий запуск";
-// The stage chart's run before: the three stages of the ill stacked, as one step line.
-const char kIllStages[] = "Болеющие";
+// The stage chart's run before: the three stages of the ill stacked, as one step line, in a
+// light colour none of the stages has, which reads over all of them.
+const char kIllStagesBefore[] = "Болеющие, предыдущий запуск";
+const char kIllStagesBeforeColour[] = "Gold";
 
 QwtPlotCurve *makeCurve(const QString &title, const QColor &colour, qreal width)
 {
@@ -58,16 +58,20 @@ QwtPlotCurve *makeCurve(const QString &title, const QColor &colour, qreal width)
     return curve;
 }
 
-// The curve owns the symbol, so every curve needs its own.
-QwtSymbol *makeSymbol(QwtSymbol::Style style, const QColor &brush, const QColor &pen,
-                      qreal penWidth, const QSize &size)
+// The curve owns the symbol, so every curve needs its own. Its legend entry shows the line
+// with the symbol on it, as the run draws it.
+void setSymbol(QwtPlotCurve *curve, QwtSymbol::Style style, const QColor &brush,
+               const QColor &pen, qreal penWidth, const QSize &size)
 {
-    return new QwtSymbol(style, QBrush(brush), QPen(pen, penWidth, Qt::SolidLine), size);
+    curve->setSymbol(new QwtSymbol(style, QBrush(brush), QPen(pen, penWidth, Qt::SolidLine), size));
+    curve->setLegendAttribute(QwtPlotCurve::LegendShowLine, true);
+    curve->setLegendAttribute(QwtPlotCurve::LegendShowSymbol, true);
+    curve->setLegendIconSize(QSize(20, 10));
 }
 
 QwtColumnSymbol *makeBarSymbol(const char *colourName)
 {
-    auto *symbol = new QwtColumnSymbol(QwtColumnSymbol::Box);
+    auto *symbol = new ColumnSymbol(QwtColumnSymbol::Box);
     symbol->setLineWidth(2);
     symbol->setFrameStyle(QwtColumnSymbol::Raised);
     symbol->setPalette(QPalette(QColor(colourName)));
@@ -78,7 +82,7 @@ QwtPlotHistogram *makeHistogram(const QString &title, Qt::GlobalColor colour, in
 {
     QColor brush(colour);
     brush.setAlpha(alpha);
-    auto *histogram = new QwtPlotHistogram(title);
+    auto *histogram = new ColumnHistogram(title);
     histogram->setStyle(QwtPlotHistogram::Columns);
     histogram->setBrush(QBrush(brush, Qt::SolidPattern));
     return histogram;
@@ -96,6 +100,9 @@ const StageBar kStageBars[] = {
     {"Терминальная стадия", "Black"},
     {"Здоровые", "Green"},
 };
+
+// The situation plot's value axis after a run, whatever the values.
+constexpr double kSituationTop = 3;
 
 // The run never hands over empty series; an empty one still gets a sane axis 0..1.
 double lastX(const QVector<QPointF> &points)
@@ -133,13 +140,16 @@ void nameParts(QwtPlot *plot)
 
 // ------------------------------------------------------------ the run before
 
-// Every series of the run before is drawn in this pen: the colour of its series, thin and
-// dashed, so that it differs from this run's by more than its colour.
+// Every series of the run before is drawn in this pen: the colour of its series, lighter,
+// thin and in long dashes, so that it differs from this run's by more than one thing and
+// still reads as dashed along dense, noisy data.
 QPen referencePen(const QColor &colour)
 {
-    QColor opaque = colour;
-    opaque.setAlpha(255);
-    return QPen(opaque, 1.5, Qt::DashLine);
+    QColor light = colour;
+    light.setAlpha(PlotPanel::kPreviousRunAlpha);
+    QPen pen(light, PlotPanel::kPreviousRunWidth, Qt::CustomDashLine);
+    pen.setDashPattern(PlotPanel::previousRunDashes());
+    return pen;
 }
 
 QString referenceTitle(const QString &title)
@@ -160,7 +170,7 @@ void styleReference(QwtPlotItem *item, const QwtPlotItem *current, bool outline)
 QwtPlotCurve *makeReferenceCurve(const QwtPlotItem *current, const QString &title,
                                  const QColor &colour, bool steps)
 {
-    auto *curve = new QwtPlotCurve(referenceTitle(title));
+    auto *curve = new QwtPlotCurve(title);
     curve->setPen(referencePen(colour));
     if (steps)
         curve->setStyle(QwtPlotCurve::Steps);
@@ -176,18 +186,6 @@ QwtPlotHistogram *makeReferenceHistogram(const QwtPlotHistogram *current)
     histogram->setBrush(Qt::NoBrush);
     styleReference(histogram, current, true);
     return histogram;
-}
-
-// A curve without points whose legend entry names the run before, in its dashed pen.
-QwtPlotCurve *makeLegendMarker()
-{
-    auto *marker = new QwtPlotCurve(QString::fromUtf8(kPreviousRun));
-    marker->setPen(referencePen(Qt::darkGray));
-    marker->setLegendAttribute(QwtPlotCurve::LegendShowLine, true);
-    marker->setLegendIconSize(QSize(24, 8));
-    marker->setItemAttribute(QwtPlotItem::AutoScale, false);
-    marker->setZ(100);
-    return marker;
 }
 
 QVector<QPointF> pointsOf(const QwtPlotCurve *curve)
@@ -276,8 +274,6 @@ PlotPanel::~PlotPanel()
     for (const Track &track : trackList)
         if (!track.previous()->plot())
             delete track.previous();
-    if (marker && !marker->plot())
-        delete marker;
 }
 
 void PlotPanel::finishSetUp()
@@ -287,11 +283,11 @@ void PlotPanel::finishSetUp()
     // canvas and a focus frame.
     thePlot->setAxisScaleDraw(QwtPlot::xBottom, new NumberScaleDraw);
     thePlot->setAxisScaleDraw(QwtPlot::yLeft, new NumberScaleDraw(style.leftLabelLimit));
+    if (style.counts)
+        thePlot->setAxisScaleEngine(QwtPlot::yLeft, new CountScaleEngine);
     new TickSpacing(thePlot);
     new PlotReadout(thePlot, style.unit, style.fractions);
     new FocusFrame(thePlot->canvas());
-
-    marker = makeLegendMarker();
     new PlotActions(thePlot, compare, [this] { return table(); });
 }
 
@@ -314,8 +310,8 @@ void PlotPanel::followCurve(QwtPlotCurve *current)
 {
     Track track;
     track.current = current;
-    track.previousCurve =
-        makeReferenceCurve(current, current->title().text(), current->pen().color(), false);
+    track.previousCurve = makeReferenceCurve(current, referenceTitle(current->title().text()),
+                                             current->pen().color(), false);
     trackList.push_back(track);
 }
 
@@ -327,11 +323,18 @@ void PlotPanel::followHistogram(QwtPlotHistogram *current)
     trackList.push_back(track);
 }
 
-void PlotPanel::followChart(QwtPlotMultiBarChart *current, const QString &title, int bars)
+void PlotPanel::followChart(QwtPlotMultiBarChart *current, const QString &title,
+                            const QColor &colour, int bars)
 {
     Track track;
     track.current = current;
-    track.previousCurve = makeReferenceCurve(current, title, Qt::black, true);
+    track.previousCurve = makeReferenceCurve(current, title, colour, true);
+    // Over filled columns a line as light as over white would vanish.
+    QPen pen = track.previousCurve->pen();
+    QColor over = colour;
+    over.setAlpha(kPreviousRunOverColumnsAlpha);
+    pen.setColor(over);
+    track.previousCurve->setPen(pen);
     chartBars = bars;
     trackList.push_back(track);
 }
@@ -391,7 +394,7 @@ void PlotPanel::comparisonChanged()
     thePlot->replot();
 }
 
-bool PlotPanel::previousShown() const
+bool PlotPanel::showsPreviousRun() const
 {
     if (!comparing())
         return false;
@@ -405,7 +408,7 @@ void PlotPanel::settle()
     double x = xMax;
     double y = yMax;
     QString said = runSummary;
-    if (previousShown()) {
+    if (showsPreviousRun()) {
         // The axes cover both runs; a left axis scaled to the data covers both by itself.
         if (hadRun) {
             x = std::max(x, previousXMax);
@@ -416,12 +419,13 @@ void PlotPanel::settle()
             said += QLatin1Char(' ') + previousRunSummary;
     }
     actions()->setWholeRun(x, y);
+    settled(&said);
     readout()->setSummary(said);
 }
 
 void PlotPanel::showPrevious()
 {
-    const bool shown = previousShown();
+    const bool shown = showsPreviousRun();
     for (Track &track : trackList) {
         if (track.previousCurve)
             track.previousCurve->setSamples(shown ? track.previousPoints : QVector<QPointF>());
@@ -434,28 +438,10 @@ void PlotPanel::showPrevious()
         else if (!shown && previous->plot())
             previous->detach();
     }
-    // One legend entry more (the run before's, or the spread's): let the legend take up to
-    // half the plot's height rather than a third, so that it never has to scroll.
-    const bool grown = shown || theSpread->legendEntry()->plot();
-    thePlot->plotLayout()->setLegendPosition(QwtPlot::BottomLegend, grown ? 0.5 : 0.0);
-    if (shown && !marker->plot()) {
-        marker->attach(thePlot);
-        nameParts(thePlot);
-    } else if (!shown && marker->plot()) {
-        marker->detach();
-    }
-
-    // The entry may cost the legend a row (with larger fonts, at 100 dpi, the stage chart's
-    // five entries take three): the plot grows rather than squeeze its canvas to a strip.
-    int minimum = style.minimumHeight;
-    if (grown) {
-        QwtPlotLayout *layout = thePlot->plotLayout();
-        layout->activate(thePlot, thePlot->contentsRect());
-        const int around = thePlot->height() - qRound(layout->canvasRect().height());
-        minimum = std::max(minimum, around + kUsableCanvasHeight);
-        thePlot->updateLayout();
-    }
-    thePlot->setMinimumHeight(minimum);
+    // The spread's legend entry may cost the legend a row: let it take up to half the plot's
+    // height rather than a third, so that it never has to scroll.
+    thePlot->plotLayout()->setLegendPosition(QwtPlot::BottomLegend,
+                                             theSpread->legendEntry()->plot() ? 0.5 : 0.0);
 }
 
 QVector<TableColumn> PlotPanel::table() const
@@ -484,7 +470,7 @@ QVector<TableColumn> PlotPanel::table() const
         }
     }
     theSpread->addColumns(columns);
-    if (previousShown()) {
+    if (showsPreviousRun()) {
         for (const Track &track : trackList) {
             const QString title = track.previous()->title().text();
             if (track.current->rtti() == QwtPlotItem::Rtti_PlotMultiBarChart)
@@ -501,16 +487,16 @@ QVector<TableColumn> PlotPanel::table() const
 // ------------------------------------------------------------ the five plots
 
 CoursePanel::CoursePanel(QwtPlot *plot, QAction *compare)
-    : PlotPanel(plot, compare, {QStringLiteral("чел."), false, 0, kTotalPlotMinimumHeight})
+    : PlotPanel(plot, compare, {QStringLiteral("чел."), false, 0, true})
 {
     infectedCurve = makeCurve(QStringLiteral("Заражённые"), Qt::red, 3);
-    infectedCurve->setSymbol(makeSymbol(QwtSymbol::Ellipse, Qt::yellow, Qt::red, 1, QSize(4, 4)));
+    setSymbol(infectedCurve, QwtSymbol::Ellipse, Qt::yellow, Qt::red, 1, QSize(4, 4));
     infectedCurve->attach(plot);
     uninfectedCurve = makeCurve(QStringLiteral("Незаражённые"), Qt::green, 3);
-    uninfectedCurve->setSymbol(makeSymbol(QwtSymbol::Diamond, Qt::red, Qt::cyan, 2, QSize(5, 4)));
+    setSymbol(uninfectedCurve, QwtSymbol::Diamond, Qt::red, Qt::cyan, 2, QSize(5, 4));
     uninfectedCurve->attach(plot);
     deadCurve = makeCurve(QStringLiteral("Погибшие"), Qt::black, 2);
-    deadCurve->setSymbol(makeSymbol(QwtSymbol::XCross, Qt::yellow, Qt::black, 2, QSize(4, 4)));
+    setSymbol(deadCurve, QwtSymbol::XCross, Qt::yellow, Qt::black, 2, QSize(4, 4));
     deadCurve->attach(plot);
     for (QwtPlotCurve *curve : {infectedCurve, uninfectedCurve, deadCurve})
         followCurve(curve);
@@ -536,7 +522,7 @@ QString CoursePanel::previousSummary() const
 
 StagePanel::StagePanel(QwtPlot *plot, QAction *compare)
     : PlotPanel(plot, compare,
-                {QStringLiteral("чел."), false, kSmallPlotLabelLimit, kSmallPlotMinimumHeight})
+                {QStringLiteral("чел."), false, kSmallPlotLabelLimit, true})
 {
     stageChart = new QwtPlotMultiBarChart(QString());
     stageChart->setLayoutPolicy(QwtPlotAbstractBarChart::AutoAdjustSamples);
@@ -551,7 +537,8 @@ StagePanel::StagePanel(QwtPlot *plot, QAction *compare)
     stageChart->setLegendIconSize(QSize(10, 14));
     stageChart->attach(plot);
     // The run before: the three stages of the ill together.
-    followChart(stageChart, QString::fromUtf8(kIllStages), 3);
+    followChart(stageChart, QString::fromUtf8(kIllStagesBefore), QColor(kIllStagesBeforeColour),
+                3);
     finishSetUp();
 }
 
@@ -581,7 +568,7 @@ QString StagePanel::previousSummary() const
 
 DailyPanel::DailyPanel(QwtPlot *plot, QAction *compare)
     : PlotPanel(plot, compare,
-                {QStringLiteral("чел."), false, kSmallPlotLabelLimit, kSmallPlotMinimumHeight})
+                {QStringLiteral("чел."), false, kSmallPlotLabelLimit, true})
 {
     // deaths and recoveries share their intervals; recoveries are drawn on top
     deathsHistogram = makeHistogram(QStringLiteral("Погибло за день"), Qt::darkMagenta, 180);
@@ -626,10 +613,10 @@ QString DailyPanel::previousSummary() const
 
 HospitalPanel::HospitalPanel(QwtPlot *plot, QAction *compare)
     : PlotPanel(plot, compare,
-                {QStringLiteral("чел."), false, kSmallPlotLabelLimit, kSmallPlotMinimumHeight})
+                {QStringLiteral("чел."), false, kSmallPlotLabelLimit, true})
 {
     hospitalCurve = makeCurve(QStringLiteral("Занято койкомест"), Qt::blue, 4);
-    hospitalCurve->setSymbol(makeSymbol(QwtSymbol::Ellipse, Qt::yellow, Qt::red, 1, QSize(4, 4)));
+    setSymbol(hospitalCurve, QwtSymbol::Ellipse, Qt::yellow, Qt::red, 1, QSize(4, 4));
     hospitalCurve->attach(plot);
     followCurve(hospitalCurve);
     finishSetUp();
@@ -652,7 +639,7 @@ QString HospitalPanel::previousSummary() const
 
 SituationPanel::SituationPanel(QwtPlot *plot, QAction *compare)
     : PlotPanel(plot, compare,
-                {QStringLiteral("у.е."), true, kSmallPlotLabelLimit, kSmallPlotMinimumHeight})
+                {QStringLiteral("у.е."), true, kSmallPlotLabelLimit, false})
 {
     infectiousnessCurve = makeCurve(QStringLiteral("Заразность окружения"), Qt::darkBlue, 2);
     infectiousnessCurve->attach(plot);
@@ -662,7 +649,75 @@ SituationPanel::SituationPanel(QwtPlot *plot, QAction *compare)
     activityCurve->attach(plot);
     for (QwtPlotCurve *curve : {infectiousnessCurve, panicCurve, activityCurve})
         followCurve(curve);
+
+    // The axis stays 0..3 after a run; what lies above says so at the canvas' top right.
     finishSetUp();
+    above = new QLabel(plot->canvas());
+    above->setObjectName(QStringLiteral("aboveNote"));
+    above->setAutoFillBackground(true);
+    QPalette note = above->palette();
+    note.setColor(QPalette::Window, Qt::white);
+    note.setColor(QPalette::WindowText, Qt::darkBlue);
+    above->setPalette(note);
+    above->setContentsMargins(3, 1, 3, 1);
+    above->hide();
+    plot->canvas()->installEventFilter(this);
+    // A pan or a zoom may bring the values above into view, or take them out again.
+    connect(plot->axisWidget(QwtPlot::yLeft), &QwtScaleWidget::scaleDivChanged, this,
+            &SituationPanel::followView);
+}
+
+QString SituationPanel::aboveText(double highest)
+{
+    return QStringLiteral("выше: до %1").arg(groupedNumber(highest, highest < 10 ? 2 : 0));
+}
+
+double SituationPanel::highestValue() const
+{
+    double highest = 0;
+    for (const Track &track : tracks()) {
+        const auto *curve = static_cast<const QwtPlotCurve *>(track.current);
+        for (size_t i = 0; i < curve->dataSize(); ++i)
+            highest = std::max(highest, curve->sample(int(i)).y());
+        if (showsPreviousRun())
+            for (const QPointF &point : track.previousPoints)
+                highest = std::max(highest, point.y());
+    }
+    return highest;
+}
+
+void SituationPanel::settled(QString *summary)
+{
+    const double highest = highestValue();
+    const bool beyond = highest > kSituationTop;
+    actions()->setWholeRunTop(beyond ? highest : kScaledToData);
+    if (beyond)
+        *summary += QStringLiteral(" Значения выше шкалы: до %1, их показывает «Показать весь запуск».")
+                        .arg(spokenNumber(highest, highest < 10 ? 2 : 0));
+    followView();
+}
+
+void SituationPanel::followView()
+{
+    const double highest = highestValue();
+    const double shown = plot()->axisScaleDiv(QwtPlot::yLeft).interval().normalized().maxValue();
+    const bool beyond = highest > shown + 1e-9 * std::max(1.0, std::fabs(shown));
+    if (beyond) {
+        above->setText(aboveText(highest));
+        above->adjustSize();
+        // At the canvas' top right, where the values leave it.
+        const QRect area = plot()->canvas()->contentsRect();
+        above->move(area.right() + 1 - above->width() - 2, area.top() + 2);
+        above->raise();
+    }
+    above->setVisible(beyond);
+}
+
+bool SituationPanel::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == plot()->canvas() && event->type() == QEvent::Resize && above->isVisible())
+        followView();
+    return false;
 }
 
 void SituationPanel::update(const QVector<QPointF> &infectiousness,
@@ -672,7 +727,7 @@ void SituationPanel::update(const QVector<QPointF> &infectiousness,
     infectiousnessCurve->setSamples(infectiousness);
     activityCurve->setSamples(activity);
     panicCurve->setSamples(panic);
-    finishRun(lastX(infectiousness) + 1, 3,
+    finishRun(lastX(infectiousness) + 1, kSituationTop,
               summaries::situation(infectiousness, activity, panic));
     plot()->replot();
 }

@@ -23,6 +23,8 @@ class QwtPlotCurve;
 class QwtPlotHistogram;
 class QwtPlotItem;
 class QwtPlotMultiBarChart;
+class QColor;
+class QLabel;
 
 // One plot of the results window and all it shows: its items (this run's, the run before's
 // and, per series, room for more of the same series), its readout, its actions and its
@@ -40,8 +42,10 @@ public:
     PlotReadout *readout() const;
     PlotActions *actions() const;
 
-    // Whether the run before is shown beside this one (the window's shared switch).
+    // Whether the window's shared switch is on, and whether this plot shows a run before
+    // beside this one (it is on and there was one).
     bool comparing() const;
+    bool showsPreviousRun() const;
     // After the switch changed: the run before shown or taken away, axes, summary, replot.
     void comparisonChanged();
 
@@ -59,13 +63,20 @@ public:
     // A single run: this run has no spread; the one before, if it had, is outlined.
     void forgetSpread();
 
+    // How the run before is drawn: its series' colour at this opacity (0..255), this thin,
+    // in these dashes (in pen widths, dash then gap), without symbols.
+    static constexpr int kPreviousRunAlpha = 130;
+    static constexpr int kPreviousRunOverColumnsAlpha = 220;
+    static constexpr double kPreviousRunWidth = 1.5;
+    static QVector<qreal> previousRunDashes() { return {4, 3}; }
+
 protected:
     struct Style
     {
         QString unit;           // after every value in the readout: "чел.", "у.е."
         bool fractions = false; // levels written with decimals
         int leftLabelLimit = 0; // the left axis' longest full label, 0 for no limit
-        int minimumHeight = 0;  // of the plot, whatever its legend needs
+        bool counts = false;    // the left axis counts people: from 0, whole people
     };
 
     // The plot is styled already; the subclass attaches its items, adds their tracks and
@@ -92,8 +103,10 @@ protected:
     void followCurve(QwtPlotCurve *current);
     // The run before of a histogram: its outline over this run's columns.
     void followHistogram(QwtPlotHistogram *current);
-    // The run before of a stacked chart: the first `bars` bars' total as a step line, titled.
-    void followChart(QwtPlotMultiBarChart *current, const QString &title, int bars);
+    // The run before of a stacked chart: the first `bars` bars' total as a step line, with
+    // its own title and colour.
+    void followChart(QwtPlotMultiBarChart *current, const QString &title, const QColor &colour,
+                     int bars);
 
     void finishSetUp();
 
@@ -107,11 +120,13 @@ protected:
 
     // The run before in one sentence, from what the tracks keep; empty if there is nothing.
     virtual QString previousSummary() const = 0;
+    // After the axes and the summary were set (a run, the comparison switched): what the
+    // plot adds of its own. The summary as it stands is passed and may be added to.
+    virtual void settled(QString *summary) { Q_UNUSED(summary) }
 
     static constexpr double kScaledToData = std::numeric_limits<double>::quiet_NaN();
 
 private:
-    bool previousShown() const;
     void showPrevious();
     void settle();
 
@@ -119,7 +134,6 @@ private:
     QAction *compare;
     Style style;
     std::vector<Track> trackList;
-    QwtPlotCurve *marker = nullptr; // the legend entry "Предыдущий запуск"
     int chartBars = 0;              // of the stage chart's step line
 
     bool updated = false;
@@ -212,6 +226,20 @@ public:
     QwtPlotCurve *panicCurve = nullptr;
     QwtPlotCurve *activityCurve = nullptr;
 
+    // The highest value the plot holds (both runs while compared), and the note on its canvas
+    // while values lie above what it shows ("выше: до 381").
+    double highestValue() const;
+    const QLabel *aboveNote() const { return above; }
+    // "выше: до 381", for the highest value.
+    static QString aboveText(double highest);
+
 protected:
     QString previousSummary() const override;
+    void settled(QString *summary) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void followView();
+
+    QLabel *above = nullptr; // on the canvas, not a plot item: it shows no series
 };

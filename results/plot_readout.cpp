@@ -34,6 +34,8 @@ constexpr int kPadding = 4;
 constexpr int kGap = 6;
 // How far beyond the first or the last place the pointer still reads it.
 constexpr int kSlackPixels = 3;
+// How much smaller than the tracker's font a label may get, as a part of its size.
+constexpr double kMostShrink = 0.5;
 
 // A legend title as it reads inside a sentence: "Заражённые" → "заражённые".
 QString inSentence(const QString &title)
@@ -552,45 +554,62 @@ PlotReadout::Label PlotReadout::label() const
     label.text = readout.wrappable();
 
     // Beside the line if it fits there, else across the canvas; on a canvas too low for
-    // the lines, a smaller font, down to seven tenths of the tracker's.
-    const QRect area = canvas()->contentsRect().adjusted(kGap, kGap, -kGap, -kGap);
-    const int beside = area.width() / 2 - kGap - 2 * kPadding;
-    const int across = area.width() - 2 * kPadding;
-    const int height = area.height() - 2 * kPadding;
+    // the lines, a smaller font, down to half the tracker's; on one lower still, without
+    // the gap to the canvas' edges and then with less padding. Never larger than the
+    // canvas: moved and wrapped, never cut.
+    const QRect inside = canvas()->contentsRect();
     const QFont base = trackerFont();
     const bool points = base.pointSizeF() > 0;
     const qreal size = points ? base.pointSizeF() : base.pixelSize();
+    struct Room
+    {
+        int gap;
+        int padding;
+    };
+    QRect area;
     QSize text;
-    for (qreal step = 0; step <= 0.3 * size + 1e-9; step += points ? 0.5 : 1) {
-        label.font = base;
-        if (points)
-            label.font.setPointSizeF(size - step);
-        else
-            label.font.setPixelSize(qRound(size - step));
-        const QFontMetrics metrics(label.font);
-        for (int width : {beside, across}) {
-            text = metrics
-                       .boundingRect(QRect(0, 0, std::max(width, 1), 1 << 16),
-                                     Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, label.text)
-                       .size();
-            if (text.height() <= height)
-                break;
+    int padding = kPadding;
+    bool fits = false;
+    for (const Room room : {Room{kGap, kPadding}, Room{0, kPadding}, Room{0, 1}}) {
+        area = inside.adjusted(room.gap, room.gap, -room.gap, -room.gap);
+        padding = room.padding;
+        const int beside = area.width() / 2 - kGap - 2 * padding;
+        const int across = area.width() - 2 * padding;
+        const int height = area.height() - 2 * padding;
+        for (qreal step = 0; step <= kMostShrink * size + 1e-9 && !fits;
+             step += points ? 0.5 : 1) {
+            label.font = base;
+            if (points)
+                label.font.setPointSizeF(size - step);
+            else
+                label.font.setPixelSize(qRound(size - step));
+            const QFontMetrics metrics(label.font);
+            for (int width : {beside, across}) {
+                text = metrics
+                           .boundingRect(QRect(0, 0, std::max(width, 1), 1 << 16),
+                                         Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
+                                         label.text)
+                           .size();
+                fits = text.height() <= height && text.width() <= across;
+                if (fits)
+                    break;
+            }
         }
-        if (text.height() <= height)
+        if (fits)
             break;
     }
 
-    // Right of the line, or left of it where the canvas ends; at the canvas' top.
-    QRect rect(0, 0, text.width() + 2 * kPadding, text.height() + 2 * kPadding);
+    // Right of the line, or left of it where the canvas ends; at the top of its room.
+    QRect rect(0, 0, std::min(text.width() + 2 * padding, area.width()),
+               std::min(text.height() + 2 * padding, area.height()));
     const int line = pixelOf(readout.x).x();
     int left = line + kGap;
     if (left + rect.width() > area.right())
         left = line - kGap - rect.width();
     left = std::max(area.left(), std::min(left, area.right() + 1 - rect.width()));
-    rect.moveTopLeft(QPoint(left, rect.height() > area.height() ? canvas()->contentsRect().top()
-                                                                 : area.top()));
+    rect.moveTopLeft(QPoint(left, area.top()));
     label.rect = rect;
-    label.textRect = rect.adjusted(kPadding, kPadding, -kPadding, -kPadding);
+    label.textRect = rect.adjusted(padding, padding, -padding, -padding);
     return label;
 }
 
@@ -602,6 +621,15 @@ QwtText PlotReadout::trackerTextF(const QPointF &) const
 QRect PlotReadout::labelRect() const
 {
     return label().rect;
+}
+
+bool PlotReadout::labelFits() const
+{
+    const Label shown = label();
+    const QRect needed = QFontMetrics(shown.font).boundingRect(
+        QRect(QPoint(), QSize(std::max(shown.textRect.width(), 1), 1 << 16)),
+        Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, shown.text);
+    return needed.width() <= shown.textRect.width() && needed.height() <= shown.textRect.height();
 }
 
 int PlotReadout::lineX() const
@@ -624,7 +652,7 @@ void PlotReadout::drawTracker(QPainter *painter) const
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing, true);
     painter->setPen(QPen(QColor(60, 60, 60), 1));
-    painter->setBrush(QColor(255, 255, 255, 230));
+    painter->setBrush(QColor(Qt::white)); // opaque: columns behind it would show through
     painter->drawRoundedRect(QRectF(shown.rect).adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
     painter->setFont(shown.font);
     painter->setPen(trackerPen());

@@ -50,6 +50,9 @@ public:
     Readout shownReadout() const;
     // Where that label is drawn, in canvas coordinates; empty when none is shown.
     QRect labelRect() const;
+    // Whether all of the label's text has room in it (it is moved, wrapped or set smaller
+    // until it has, and never drawn beyond the canvas).
+    bool labelFits() const;
     // The canvas x of the vertical line as drawn; -1 while no label is shown.
     int lineX() const;
 

@@ -3,6 +3,7 @@
 // as its scale draws it, is written in Russian notation, overlaps no other label of its axis
 // and shows whole: inside its scale, its plot and the window, clear of title and legend.
 
+#include "comparison_key.h"
 #include "display_setup.h"
 #include "display_windows.h"
 #include "layout_checks.h"
@@ -215,9 +216,20 @@ TEST_P(PlotLabelsAtSize, AreWholeAndApartWithAndWithoutTheRunBefore)
          {form->totalPlot, form->illPlot, form->diePlot, form->hospitalPlot, form->sitPlot}) {
         const LayoutFindings parts = checkPlot(plot, QSize(60, 40));
         problems << parts.cut;
-        EXPECT_EQ(legendTitles(plot).contains(QStringLiteral("Предыдущий запуск")),
-                  GetParam().comparing)
+        // The run before is named once for the window, never in a plot's legend.
+        EXPECT_FALSE(legendTitles(plot).contains(QStringLiteral("Предыдущий запуск")))
             << plot->objectName().toStdString();
+    }
+    const ComparisonKey *key = results->findChild<ComparisonKey *>();
+    ASSERT_NE(key, nullptr);
+    EXPECT_EQ(key->isVisible(), GetParam().comparing);
+    if (key->isVisible()) {
+        EXPECT_TRUE(results->rect().contains(key->geometry()));
+        for (QwtPlot *plot :
+             {form->totalPlot, form->illPlot, form->diePlot, form->hospitalPlot, form->sitPlot})
+            EXPECT_FALSE(QRect(plot->canvas()->mapTo(results, QPoint()), plot->canvas()->size())
+                             .intersects(key->geometry()))
+                << "the key covers " << plot->objectName().toStdString();
     }
     std::printf("%d dpi, %s: window %dx%d, %d tick labels\n", currentDisplaySetup().dpi,
                 GetParam().name, results->width(), results->height(), checked);

@@ -5,6 +5,7 @@
 // canvas and comes back with it; and a seeded storm of wheel turns, drags and keys keeps all
 // of that after every burst.
 
+#include "count_scale_engine.h"
 #include "display_setup.h"
 #include "display_windows.h"
 #include "plot_items.h"
@@ -161,8 +162,15 @@ QStringList viewProblems(QwtPlot *plot, int axis, double step)
         problems << what + QStringLiteral(": narrower than %1").arg(smallest);
     if (view.width() > 4 * span + slack)
         problems << what + QStringLiteral(": wider than four times the run");
-    if (view.minValue() < centre - 2 * span - slack || view.maxValue() > centre + 2 * span + slack)
+    // An axis that counts people stops at none: its views shift up by what lay below 0.
+    const bool counts =
+        dynamic_cast<const CountScaleEngine *>(plot->axisScaleEngine(axis)) != nullptr;
+    const double shift = counts ? std::max(0.0, -(centre - 2 * span)) : 0.0;
+    if (view.minValue() < centre - 2 * span + shift - slack
+        || view.maxValue() > centre + 2 * span + shift + slack)
         problems << what + QStringLiteral(": farther out than two runs from its centre");
+    if (counts && view.minValue() < -slack)
+        problems << what + QStringLiteral(": below none");
     return problems;
 }
 

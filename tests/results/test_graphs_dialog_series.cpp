@@ -124,7 +124,8 @@ TEST_F(GraphsDialogSeries, EachSummaryReadsItsOwnMembers)
               "Выздоровлений всего: 91021.");
     EXPECT_EQ(descriptionOf(form().sitPlot),
               "В условных единицах. Заразность окружения до 8027,00, социальная активность до "
-              "7027,00. Наибольшая паника: 901300 %, день 13.");
+              "7027,00. Наибольшая паника: 901300 %, день 13. Значения выше шкалы: до 9013, "
+              "их показывает «Показать весь запуск».");
 }
 
 TEST_F(GraphsDialogSeries, PeaksAreTheFirstHighestPointAndBedsThatLastedSaySo)

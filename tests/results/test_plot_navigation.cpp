@@ -79,12 +79,16 @@ INSTANTIATE_TEST_SUITE_P(
         LimitCase{"ZoomOutNearAnEdgeMovesInside", {0, 100}, 0.5, {200, 240}, LimitCase::Zoom, 5,
                   {50, 250}},
         LimitCase{"PanInsideTheLimits", {0, 100}, 0.5, {0, 100}, LimitCase::Pan, 30, {30, 130}},
+        // A pan stops while a quarter of the view still shows the run.
         LimitCase{"PanStopsAtTheRightEdge", {0, 100}, 0.5, {0, 100}, LimitCase::Pan, 1e6,
-                  {150, 250}},
+                  {75, 175}},
         LimitCase{"PanStopsAtTheLeftEdge", {0, 100}, 0.5, {10, 20}, LimitCase::Pan, -1e9,
-                  {-150, -140}},
-        LimitCase{"PanKeepsTheSpanAtTheEdge", {0, 100}, 0.5, {240, 250}, LimitCase::Pan, 5,
-                  {240, 250}},
+                  {-7.5, 2.5}},
+        LimitCase{"PanKeepsTheSpanAtTheEdge", {0, 100}, 0.5, {97.5, 107.5}, LimitCase::Pan, 5,
+                  {97.5, 107.5}},
+        // A wider view than the run keeps all of the run in view.
+        LimitCase{"AWideViewKeepsAllOfTheRun", {0, 100}, 0.5, {-100, 300}, LimitCase::Pan, 1e6,
+                  {-150, 250}},
         // Values 0..100 000: a hundred people wide at least.
         LimitCase{"ValuesStopAtAThousandth", {0, 100000}, 100, {40000, 60000}, LimitCase::Zoom,
                   1e-6, {49950, 50050}},
@@ -99,6 +103,29 @@ INSTANTIATE_TEST_SUITE_P(
         LimitCase{"ASmallestSpanAboveTheLargest", {0, 1}, 10, {0, 1}, LimitCase::Keep, 0,
                   {-1.5, 2.5}}),
     [](const ::testing::TestParamInfo<LimitCase> &info) { return std::string(info.param.name); });
+
+// Where the data lie beyond what the run set (values above a fixed axis), a pan may follow
+// them; an axis that counts people never goes below none.
+TEST(AxisLimits, PansFollowTheDataAndCountsStayAtOrAboveNone)
+{
+    const AxisLimits situation = AxisLimits::around({0, 3}, 0.003,
+                                                    -std::numeric_limits<double>::infinity(),
+                                                    {0, 381});
+    EXPECT_NEAR(situation.panned({0, 3}, 1e6).maxValue(), 7.5, 1e-9) << "within the region";
+    EXPECT_NEAR(situation.panned({0, 3}, -1e6).minValue(), -2.25, 1e-9);
+
+    const AxisLimits people = AxisLimits::around({0, 150000}, 150, 0, {0, 100000});
+    EXPECT_EQ(people.region.minValue(), 0);
+    EXPECT_EQ(people.panned({0, 150000}, -1e9).minValue(), 0);
+    EXPECT_EQ(people.zoomed({0, 150000}, 10).minValue(), 0);
+    EXPECT_NEAR(people.panned({0, 150000}, 1e9).minValue(), 100000 - 0.25 * 150000, 1e-6);
+
+    // A run of zeros: the view keeps the zero line.
+    const AxisLimits zeros = AxisLimits::around({0, 1}, 0.001, 0, {0, 0});
+    const QwtInterval up = zeros.panned({0, 1}, 1e6);
+    EXPECT_LE(up.minValue(), 0);
+    EXPECT_GE(up.maxValue(), 0);
+}
 
 // ---------------------------------------------------------------- labels at every zoom
 

@@ -350,7 +350,7 @@ TEST_F(ReadoutTest, TabVisitsThePlotsAsTheyStandAndShowsAFrameOnTheFocusedOne)
             << "Tab " << i << " went to "
             << (focused ? str(focused->parentWidget()->objectName()) : std::string("nothing"));
         for (const QwtPlot *plot : order) {
-            const auto *frame = plot->canvas()->findChild<FocusFrame *>();
+            const auto *frame = FocusFrame::of(plot->canvas());
             ASSERT_NE(frame, nullptr);
             EXPECT_EQ(frame->isVisible(), plot == order[i]) << str(plot->objectName());
         }
@@ -362,7 +362,7 @@ TEST_F(ReadoutTest, TabVisitsThePlotsAsTheyStandAndShowsAFrameOnTheFocusedOne)
     dialog->resize(dialog->size() + QSize(120, 90));
     QApplication::processEvents();
     for (const QwtPlot *plot : order)
-        EXPECT_EQ(plot->canvas()->findChild<FocusFrame *>()->isVisible(), plot == form().sitPlot)
+        EXPECT_EQ(FocusFrame::of(plot->canvas())->isVisible(), plot == form().sitPlot)
             << "after resizing, " << str(plot->objectName());
 }
 

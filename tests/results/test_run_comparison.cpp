@@ -1,6 +1,6 @@
 // "Сравнивать с предыдущим запуском": every plot keeps the run it replaces and, while the
-// switch is on, shows it beside this run (dashed lines, outlines, one legend entry) with
-// axes over both, readouts and summaries giving both values; off, the plots are as they
+// switch is on, shows it beside this run (light dashed lines, outlines, one key for the
+// whole window) with axes over both, readouts and summaries giving both values; off, the plots are as they
 // were. And the context menu's other actions: the whole run back after panning, the
 // picture and the numbers on the clipboard.
 
@@ -32,6 +32,8 @@ namespace {
 std::string str(const QString &s) { return s.toStdString(); }
 
 const QString kSuffix = QStringLiteral(" (предыдущий запуск)");
+// The stage chart's run before is a series of its own, named by what it is.
+const QString kIllBefore = QStringLiteral("Болеющие, предыдущий запуск");
 
 // A run of the given iterations whose every value is `scale` times a distinct base, so that
 // the two runs of a comparison differ everywhere.
@@ -112,7 +114,7 @@ protected:
     {
         QList<QwtPlotItem *> found;
         for (QwtPlotItem *item : plot->itemList())
-            if (item->title().text().endsWith(kSuffix))
+            if (item->title().text().endsWith(kSuffix) || item->title().text() == kIllBefore)
                 found.append(item);
         return found;
     }
@@ -210,7 +212,7 @@ protected:
     QwtPlot *thePlot() const { return GetParam().plot(form()); }
 };
 
-TEST_P(ReferenceItems, AreTheRunBeforeStyledApartWithOneLegendEntry)
+TEST_P(ReferenceItems, AreTheRunBeforeStyledApartWithoutALegendEntry)
 {
     const QStringList legend = legendTitles(thePlot());
     const Series first(10, 1);
@@ -226,7 +228,7 @@ TEST_P(ReferenceItems, AreTheRunBeforeStyledApartWithOneLegendEntry)
     QStringList expectedTitles = GetParam().titles;
     expectedTitles.sort();
     EXPECT_EQ(titles, expectedTitles);
-    EXPECT_EQ(legendTitles(thePlot()), legend + QStringList{QStringLiteral("Предыдущий запуск")});
+    EXPECT_EQ(legendTitles(thePlot()), legend) << "the window's key names the run before";
 
     for (QwtPlotItem *item : references) {
         const std::string title = str(item->title().text());
@@ -234,12 +236,16 @@ TEST_P(ReferenceItems, AreTheRunBeforeStyledApartWithOneLegendEntry)
         EXPECT_GT(sampleCount(item), 0) << title;
         if (item->rtti() == QwtPlotItem::Rtti_PlotCurve) {
             const auto *curve = static_cast<QwtPlotCurve *>(item);
-            EXPECT_EQ(curve->pen().style(), Qt::DashLine) << title;
+            EXPECT_EQ(curve->pen().style(), Qt::CustomDashLine) << title;
+            EXPECT_EQ(curve->pen().dashPattern(), (QVector<qreal>{4, 3})) << title;
             EXPECT_LE(curve->pen().widthF(), 1.5) << title;
             EXPECT_EQ(curve->symbol(), nullptr) << title;
+            EXPECT_LT(curve->pen().color().alpha(), 255) << title << ": lighter";
             const QString base = item->title().text().chopped(kSuffix.size());
             if (const QwtPlotCurve *current = curveTitled(thePlot(), base)) {
-                EXPECT_EQ(curve->pen().color(), current->pen().color()) << title;
+                // The series' colour, lighter; thinner than this run's line.
+                EXPECT_EQ(curve->pen().color().rgb(), current->pen().color().rgb()) << title;
+                EXPECT_LT(curve->pen().widthF(), current->pen().widthF()) << title;
                 EXPECT_LT(curve->z(), current->z()) << title << ": this run stays on top";
                 EXPECT_EQ(curve->dataSize(), size_t(pointsOf(first, base).size()))
                     << title << ": the first run's points";
@@ -255,7 +261,8 @@ TEST_P(ReferenceItems, AreTheRunBeforeStyledApartWithOneLegendEntry)
             const auto *outline = static_cast<QwtPlotHistogram *>(item);
             EXPECT_EQ(outline->style(), QwtPlotHistogram::Outline) << title;
             EXPECT_EQ(outline->brush().style(), Qt::NoBrush) << title;
-            EXPECT_EQ(outline->pen().style(), Qt::DashLine) << title;
+            EXPECT_EQ(outline->pen().style(), Qt::CustomDashLine) << title;
+            EXPECT_LT(outline->pen().color().alpha(), 255) << title << ": lighter";
             EXPECT_EQ(outline->dataSize(), 10u) << title;
         }
     }
@@ -292,7 +299,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReferenceCase{"totalPlot", totalPlot(),
                       {"Заражённые (предыдущий запуск)", "Незаражённые (предыдущий запуск)",
                        "Погибшие (предыдущий запуск)"}},
-        ReferenceCase{"illPlot", illPlot(), {"Болеющие (предыдущий запуск)"}},
+        ReferenceCase{"illPlot", illPlot(), {"Болеющие, предыдущий запуск"}},
         ReferenceCase{"diePlot", diePlot(),
                       {"Погибло за день (предыдущий запуск)",
                        "Выздоровело за день (предыдущий запуск)"}},
@@ -367,7 +374,7 @@ TEST_F(Comparison, TheReadoutGivesBothValues)
 
     const Readout stages = PlotReadout::of(form().illPlot)->readoutAt(3);
     const double ill = first.incubationBars[3] + first.activeBars[3] + first.terminalBars[3];
-    EXPECT_TRUE(stages.shown().contains(QStringLiteral("болеющие (предыдущий запуск) ")
+    EXPECT_TRUE(stages.shown().contains(QStringLiteral("болеющие, предыдущий запуск ")
                                         + nbsp(qPrintable(QString::number(ill)))))
         << str(stages.shown());
 
@@ -385,7 +392,7 @@ TEST_F(Comparison, TheReadoutReachesAlongTheLongerRunBefore)
         const double x = p == form().illPlot ? 15 : p == form().diePlot ? 15 : 15.5;
         const Readout beyond = PlotReadout::of(p)->readoutAt(x);
         EXPECT_FALSE(beyond.isEmpty()) << str(p->objectName());
-        EXPECT_TRUE(beyond.shown().contains(QStringLiteral("(предыдущий запуск)")))
+        EXPECT_TRUE(beyond.shown().contains(QStringLiteral("предыдущий запуск")))
             << str(p->objectName()) << ": " << str(beyond.shown());
     }
 }
@@ -474,7 +481,7 @@ TEST_F(Comparison, ANewRunAfterAPanShowsItWholeOnBothAxes)
 
 // ------------------------------------------------------------------ the menu and the copies
 
-TEST_F(Comparison, EveryPlotsMenuHasTheFourActionsWithTheirKeys)
+TEST_F(Comparison, EveryPlotsMenuHasTheFiveActionsWithTheirKeys)
 {
     for (QwtPlot *p : plots()) {
         PlotActions *actions = PlotActions::of(p);
@@ -484,6 +491,7 @@ TEST_F(Comparison, EveryPlotsMenuHasTheFourActionsWithTheirKeys)
                 texts << action->text() + QLatin1Char('|')
                              + action->shortcut().toString(QKeySequence::PortableText);
         EXPECT_EQ(texts, (QStringList{QStringLiteral("Сравнивать с предыдущим запуском|Ctrl+D"),
+                                      QStringLiteral("Крупно|"),
                                       QStringLiteral("Показать весь запуск|Ctrl+0"),
                                       QStringLiteral("Копировать изображение|Ctrl+Shift+C"),
                                       QStringLiteral("Копировать данные|Ctrl+C")}))
@@ -627,7 +635,7 @@ TEST_F(Comparison, TheStageAndDailyTablesHoldThePlottedValues)
     int empty = 0;
     const QStringList stages = linesOf(PlotActions::of(form().illPlot)->table());
     ASSERT_EQ(stages.size(), 1 + 8);
-    EXPECT_TRUE(stages[0].endsWith(QStringLiteral("\tЗдоровые\tБолеющие (предыдущий запуск)")));
+    EXPECT_TRUE(stages[0].endsWith(QStringLiteral("\tЗдоровые\tБолеющие, предыдущий запуск")));
     for (int i = 0; i < 8; ++i) {
         const QList<double> v = numbersOf(stages[i + 1], &empty);
         ASSERT_EQ(v.size(), 6);
