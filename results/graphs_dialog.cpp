@@ -207,7 +207,8 @@ void GraphsDialog::enlarge(QwtPlot *plot)
         panel->actions()->enlargeAction->setChecked(each == plot);
     }
     ui->frame->setVisible(plot != ui->totalPlot);
-    showAllAction->setEnabled(plot != nullptr);
+    // While many runs go Escape stops them; the five come back by "Крупно" then.
+    showAllAction->setEnabled(plot != nullptr && !ensembleRunning());
     if (plot && isVisible())
         plot->canvas()->setFocus(Qt::OtherFocusReason);
     comparisonKey->follow();

@@ -10,6 +10,7 @@
 #include "readout.h"
 #include "run_progress.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QKeySequence>
 #include <QShortcut>
@@ -281,6 +282,8 @@ void GraphsDialog::ensembleStarted(int runs)
         connect(ui->runProgress, &RunProgress::stopRequested, this, &GraphsDialog::stopRequested);
     }
     stopKey->setEnabled(true);
+    // One Escape at a time: an enlarged plot's comes back once the runs have ended.
+    showAllAction->setEnabled(false);
     ui->runProgress->start(runs);
     setCursor(Qt::BusyCursor);
 }
@@ -299,6 +302,7 @@ bool GraphsDialog::ensembleFinished(const EnsembleSeries &series)
 {
     if (stopKey)
         stopKey->setEnabled(false);
+    showAllAction->setEnabled(enlarged != nullptr);
     ui->runProgress->finish();
     unsetCursor();
     if (series.runs < 2)

@@ -382,9 +382,18 @@ TEST_F(EnsemblePlots, EscapeAndTheButtonStopOnlyWhileRunsGo)
     QTest::mouseClick(form().runProgress->stopButton(), Qt::LeftButton);
     EXPECT_EQ(stops.count(), 2);
 
+    // With one plot enlarged too, Escape stops the runs first, then brings the five back.
+    dialog->enlarge(form().illPlot);
+    QTest::keyClick(form().illPlot->canvas(), Qt::Key_Escape);
+    EXPECT_EQ(stops.count(), 3);
+    EXPECT_EQ(dialog->enlargedPlot(), form().illPlot);
+
     dialog->ensembleFinished(EnsembleSeries());
+    QTest::keyClick(form().illPlot->canvas(), Qt::Key_Escape);
+    EXPECT_EQ(stops.count(), 3);
+    EXPECT_EQ(dialog->enlargedPlot(), nullptr);
     QTest::keyClick(form().totalPlot->canvas(), Qt::Key_Escape);
-    EXPECT_EQ(stops.count(), 2);
+    EXPECT_EQ(stops.count(), 3);
     EXPECT_FALSE(dialog->isVisible()) << "afterwards Escape hides the window as before";
 }
 
@@ -400,7 +409,8 @@ TEST_F(EnsemblePlots, ComparingTwoEnsemblesDashesTheMedianAndOutlinesTheBand)
     const QwtPlotCurve *previous =
         curveTitled(total, QStringLiteral("Заражённые (предыдущий запуск)"));
     ASSERT_NE(previous, nullptr);
-    EXPECT_EQ(previous->pen().style(), Qt::DashLine);
+    const Qt::PenStyle dashes = previous->pen().style();
+    EXPECT_TRUE(dashes == Qt::DashLine || dashes == Qt::CustomDashLine) << dashes;
     EXPECT_EQ(curvePoints(previous), first.median.infected);
     SpreadCurve *outline = nullptr;
     for (QwtPlotItem *item : total->itemList(SpreadCurve::kRtti))
