@@ -43,6 +43,9 @@ void GraphsDialog::keepPlotsReadable()
 
 GraphsDialog::~GraphsDialog()
 {
+    // Runs still going are the caller's to end; the window going away asks nothing of them.
+    ui->runProgress->disconnect(this);
+    ui->runProgress->finish();
     delete ui;
 }
 
