@@ -440,3 +440,20 @@ TEST_F(EnsemblePlots, ComparingTwoEnsemblesDashesTheMedianAndOutlinesTheBand)
 }
 
 } // namespace
+
+namespace {
+
+// Freed while runs go (its main window ending), the window asks nothing of them on the way.
+TEST(EnsembleWindowLifetime, AWindowFreedWhileRunsGoRequestsNoStop)
+{
+    auto *dialog = new GraphsDialog;
+    dialog->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+    dialog->ensembleStarted(10);
+    int stops = 0;
+    QObject::connect(dialog, &GraphsDialog::stopRequested, [&stops] { ++stops; });
+    delete dialog;
+    EXPECT_EQ(stops, 0);
+}
+
+} // namespace
