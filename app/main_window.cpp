@@ -3,6 +3,7 @@
 #include "accessibility.h"
 #include "counter_measure.h"
 #include "counter_measure_form.h"
+#include "ensemble.h"
 #include "form_reader.h"
 #include "graphs_dialog.h"
 #include "graphs_dialog_form.h"
@@ -15,6 +16,7 @@
 #include "window_keys.h"
 
 #include <QAbstractSpinBox>
+#include <QApplication>
 #include <QCheckBox>
 #include <QPushButton>
 #include <QScopedValueRollback>
@@ -38,6 +40,11 @@ void showValuesRunWith(QWidget *window)
 {
     for (QAbstractSpinBox *box : window->findChildren<QAbstractSpinBox *>())
         box->interpretText();
+}
+
+QString text(const char *source)
+{
+    return QCoreApplication::translate("MainWindow", source);
 }
 
 int measuresOn(const QList<CounterMeasure *> &rows)
@@ -70,10 +77,19 @@ MainWindow::MainWindow(QWidget *parent)
     };
     for (const auto &[button, preset] : presets)
         button->setAccessibleDescription(presetDescription(preset));
+    connect(graphsDialog, &GraphsDialog::stopRequested, this, [this] {
+        if (ensemble)
+            ensemble->stop();
+    });
 }
 
 MainWindow::~MainWindow()
 {
+    // Before the results window goes: runs still going are stopped and waited for, and
+    // nothing they report reaches a window being freed.
+    if (ensemble)
+        ensemble->disconnect(this);
+    delete ensemble;
     delete ui;
 }
 
@@ -108,8 +124,13 @@ void MainWindow::on_pushButton_pressed()
     // comes with them (an assistive tool's action) must not start a run inside this one.
     if (running)
         return;
-    const QScopedValueRollback<bool> inRun(running, true);
     showValuesRunWith(this);
+    dropEnsemble();
+    if (ui->spinBox_runs->value() > 1) {
+        startEnsemble(ui->spinBox_runs->value());
+        return;
+    }
+    const QScopedValueRollback<bool> inRun(running, true);
     const bool shown = isVisible();
     if (graphsDialog->isMinimized())
         graphsDialog->setWindowState(graphsDialog->windowState() & ~Qt::WindowMinimized);
@@ -128,6 +149,51 @@ void MainWindow::on_pushButton_pressed()
     // The run is over: its window, that it has ended and the course plot's summary are what
     // the user hears.
     presentResults(graphsDialog, graphsDialog->form()->totalPlot->canvas(), inputs.days);
+}
+
+void MainWindow::startEnsemble(int runs)
+{
+    if (graphsDialog->isMinimized())
+        graphsDialog->setWindowState(graphsDialog->windowState() & ~Qt::WindowMinimized);
+    graphsDialog->show();
+    // Read once: the form may change while the runs go.
+    const SimulationInputs inputs = readSimulationInputs(*ui, measures);
+    if (!ensemble) {
+        ensemble = new EnsembleRun(this);
+        connect(ensemble, &EnsembleRun::progress, graphsDialog, &GraphsDialog::ensembleProgress);
+        connect(ensemble, &EnsembleRun::finished, this, &MainWindow::endEnsemble);
+    }
+    ensembleDays = inputs.days;
+    graphsDialog->ensembleStarted(runs);
+    // The keyboard stays where the press came from (the form, or the results' run key).
+    QWidget *here = QApplication::focusWidget() ? QApplication::focusWidget() : ui->pushButton;
+    announce(here, ensembleStartedText(runs));
+    ensemble->start(inputs, runs);
+}
+
+void MainWindow::endEnsemble(bool stopped)
+{
+    const EnsembleSeries result = ensemble->result();
+    const bool shown = graphsDialog->ensembleFinished(result);
+    // Closed while the runs went: nobody waits for the end.
+    if (!graphsDialog->isVisible())
+        return;
+    if (shown)
+        presentResults(graphsDialog, graphsDialog->form()->totalPlot->canvas(),
+                       ensembleEndedText(ensembleDays, result.runs, result.requested, stopped));
+    else
+        announce(graphsDialog, text("Моделирование остановлено, графики не изменились."));
+}
+
+void MainWindow::dropEnsemble()
+{
+    if (!ensemble || !ensemble->isRunning())
+        return;
+    // Its end would come after the new press: it is not waited for but taken away.
+    ensemble->disconnect(this);
+    delete ensemble;
+    ensemble = nullptr;
+    graphsDialog->ensembleFinished(EnsembleSeries());
 }
 
 void MainWindow::on_pushButton_noMeasures_pressed()

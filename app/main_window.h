@@ -8,6 +8,7 @@
 #include <functional>
 
 class CounterMeasure;
+class EnsembleRun;
 class GraphsDialog;
 class MainWindowForm;
 
@@ -30,6 +31,9 @@ public:
     // Replaces the computation of a run (runSimulation by default), so that a test can look
     // at the screen between the feedback of the press and the end of the run.
     void setSimulationRunner(SimulationRunner runner) { simulate = std::move(runner); }
+    // The runs of a press with "Запусков:" above 1, while they go or after they ended;
+    // nullptr before the first such press.
+    EnsembleRun *ensembleRun() const { return ensemble; }
 
 public slots:
     void on_pushButton_pressed();
@@ -40,10 +44,17 @@ public slots:
 
 private:
     void createMeasureRows();
+    // Many runs of the form's scenario on the thread pool; the window goes on answering.
+    void startEnsemble(int runs);
+    void endEnsemble(bool stopped);
+    // Stops runs still going and waits for them: a new press replaces them.
+    void dropEnsemble();
 
     MainWindowForm *ui;
     GraphsDialog *graphsDialog = nullptr;
     QList<CounterMeasure *> measures;
     SimulationRunner simulate;
     bool running = false;
+    EnsembleRun *ensemble = nullptr;
+    int ensembleDays = 0;
 };

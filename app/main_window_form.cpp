@@ -490,6 +490,17 @@ void MainWindowForm::setupForm(QMainWindow *MainWindow)
     setPolicy(label_18, QSizePolicy::Preferred, QSizePolicy::Preferred, 0);
     label_18->setWordWrap(true);
     horizontalLayout->addWidget(label_18);
+    label_36 = new QLabel(frame);
+    label_36->setObjectName(QStringLiteral("label_36"));
+    setPolicy(label_36, QSizePolicy::Preferred, QSizePolicy::Preferred, 0);
+    horizontalLayout->addWidget(label_36);
+    spinBox_runs = new QSpinBox(frame);
+    spinBox_runs->setObjectName(QStringLiteral("spinBox_runs"));
+    spinBox_runs->setMinimum(1);
+    spinBox_runs->setMaximum(1000);
+    spinBox_runs->setValue(1);
+    horizontalLayout->addWidget(spinBox_runs);
+    label_36->setBuddy(spinBox_runs);
     line = new QFrame(frame);
     line->setObjectName(QStringLiteral("line"));
     line->setFrameShape(QFrame::VLine);
@@ -530,6 +541,7 @@ void MainWindowForm::setReadingOrder()
     next(pushButton_hardMeasures);
     next(checkBox_moreMath);
     next(daysSpinBox);
+    next(spinBox_runs);
     next(pushButton);
 }
 
@@ -573,8 +585,15 @@ void MainWindowForm::retranslateForm(QMainWindow *MainWindow)
     tabWidget->setTabText(tabWidget->indexOf(tab_3), text("О программе"));
 
     label_15->setText(text("Моделировать на:"));
+    // On one line beside the runs too: a second line would take the tabs' height.
+    label_15->setMinimumWidth(label_15->fontMetrics().horizontalAdvance(label_15->text())
+                              + 2 * label_15->margin() + 2);
     label_18->setText(text("дней"));
     daysSpinBox->setAccessibleDescription(inputDescription(label_18->text(), QString()));
+    label_36->setText(text("Запусков:"));
+    spinBox_runs->setToolTip(text(
+        R"html(<html><head/><body><p>Сколько раз смоделировать один и тот же сценарий. При 1 — один запуск, как обычно; при большем числе графики показывают медиану запусков и полосу, в которую попали 90 % запусков.</p></body></html>)html"));
+    spinBox_runs->setAccessibleDescription(plainText(spinBox_runs->toolTip()));
     pushButton->setText(text("Моделировать"));
     // After the text, which would replace it with its mnemonic. From anywhere in the window:
     // the button goes down and emits pressed as for a click.

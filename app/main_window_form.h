@@ -109,13 +109,15 @@ public:
     QLabel *label_15 = nullptr;
     QSpinBox *daysSpinBox = nullptr;
     QLabel *label_18 = nullptr;
+    QLabel *label_36 = nullptr;
+    QSpinBox *spinBox_runs = nullptr;
     QFrame *line = nullptr;
     QPushButton *pushButton = nullptr;
 
     // Builds every widget on the window and connects its on_<child>_<signal> slots.
     void setupForm(QMainWindow *MainWindow);
     // Tab in reading order: the city group top to bottom, the virus group, the preset
-    // buttons, the About tab's check box, then the days and "Моделировать". The window puts
+    // buttons, the About tab's check box, then the days, the runs and "Моделировать". The window puts
     // the measure rows after the preset buttons.
     void setReadingOrder();
     // Sets every text of the form.

@@ -71,19 +71,43 @@ QString runEndedText(int days)
     return QCoreApplication::translate("MainWindow", "Моделирование завершено, дней: %1.").arg(days);
 }
 
+QString ensembleStartedText(int runs)
+{
+    return QCoreApplication::translate("MainWindow", "Моделирование начато, запусков: %1.").arg(runs);
+}
+
+QString ensembleEndedText(int days, int finishedRuns, int requestedRuns, bool stopped)
+{
+    if (!stopped || finishedRuns >= requestedRuns)
+        return QCoreApplication::translate("MainWindow",
+                                           "Моделирование завершено, дней: %1, запусков: %2.")
+            .arg(days)
+            .arg(finishedRuns);
+    return QCoreApplication::translate("MainWindow", "Моделирование остановлено, дней: %1. "
+                                                     "Показано запусков: %2 из %3.")
+        .arg(days)
+        .arg(finishedRuns)
+        .arg(requestedRuns);
+}
+
 void presentResults(QWidget *results, QWidget *plot, int days)
+{
+    presentResults(results, plot, runEndedText(days));
+}
+
+void presentResults(QWidget *results, QWidget *plot, const QString &ended)
 {
     if (!results->isVisible())
         return;
     // A screen reader says it with the window's name as the window comes up.
-    results->setAccessibleDescription(runEndedText(days));
+    results->setAccessibleDescription(ended);
     // Already there (a run started from the results): a screen reader says nothing for focus
     // that stays on the same object, nor for the focus moving away and back at once (it
     // speaks only the last of such moves). That the run has ended, the plot's name and its
     // new summary are the window's notice.
     if (plot->hasFocus() && results->isActiveWindow()) {
         if (QAccessibleInterface *chart = QAccessible::queryAccessibleInterface(plot))
-            announce(plot, runEndedText(days) + QLatin1Char(' ') + chart->text(QAccessible::Name)
+            announce(plot, ended + QLatin1Char(' ') + chart->text(QAccessible::Name)
                                + QStringLiteral(". ") + chart->text(QAccessible::Description));
         return;
     }

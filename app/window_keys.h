@@ -38,5 +38,12 @@ private:
 // window's description) and that plot's summary. Where the keyboard was on the plot
 // already, the same comes as the window's notice.
 void presentResults(QWidget *results, QWidget *plot, int days);
+// The same with the words of the end given: those of many runs.
+void presentResults(QWidget *results, QWidget *plot, const QString &ended);
 // "Моделирование завершено, дней: 100."
 QString runEndedText(int days);
+// Many runs: "Моделирование начато, запусков: 100."; at the end "Моделирование завершено,
+// дней: 100, запусков: 100.", or when stopped "Моделирование остановлено, дней: 100.
+// Показано запусков: 37 из 100."
+QString ensembleStartedText(int runs);
+QString ensembleEndedText(int days, int finishedRuns, int requestedRuns, bool stopped);

@@ -3,6 +3,7 @@
 #include "accessibility.h"
 #include "comparison_key.h"
 #include "graphs_dialog_form.h"
+#include "run_progress.h"
 #include "plot_layout.h"
 #include "plot_actions.h"
 #include "plot_navigation.h"
@@ -42,6 +43,9 @@ void GraphsDialog::keepPlotsReadable()
 
 GraphsDialog::~GraphsDialog()
 {
+    // Runs still going are the caller's to end; the window going away asks nothing of them.
+    ui->runProgress->disconnect(this);
+    ui->runProgress->finish();
     delete ui;
 }
 
@@ -116,6 +120,7 @@ void GraphsDialog::createPlotItems()
     dailyPanel = std::make_unique<DailyPanel>(ui->diePlot, compare);
     situationPanel = std::make_unique<SituationPanel>(ui->sitPlot, compare);
     coursePanel = std::make_unique<CoursePanel>(ui->totalPlot, compare);
+    createSpreads();
 
     QList<QwtPlot *> plots;
     for (PlotPanel *panel : panels())
@@ -205,7 +210,8 @@ void GraphsDialog::enlarge(QwtPlot *plot)
         panel->actions()->enlargeAction->setChecked(each == plot);
     }
     ui->frame->setVisible(plot != ui->totalPlot);
-    showAllAction->setEnabled(plot != nullptr);
+    // While many runs go Escape stops them; the five come back by "Крупно" then.
+    showAllAction->setEnabled(plot != nullptr && !ensembleRunning());
     if (plot && isVisible())
         plot->canvas()->setFocus(Qt::OtherFocusReason);
     comparisonKey->follow();
@@ -218,6 +224,10 @@ void GraphsDialog::toggleFullScreen()
 
 void GraphsDialog::updatePlots(const ResultSeries &series)
 {
+    // One run: nothing of many runs' spread stays but, compared, the run before's.
+    for (PlotPanel *panel : panels())
+        panel->forgetSpread();
+    ui->runProgress->finish();
     updateHospitalPlot(series.occupiedBeds, series.bedsFullAt);
     updateStagePlot(series.activeBars, series.incubationBars, series.terminalBars,
                     series.healthyBars);

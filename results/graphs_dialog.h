@@ -7,6 +7,7 @@
 
 #include <memory>
 
+struct EnsembleSeries;
 struct ResultSeries;
 class GraphsDialogForm;
 class PlotPanel;
@@ -18,6 +19,7 @@ class SituationPanel;
 class ComparisonKey;
 class QwtPlot;
 class QColor;
+class QShortcut;
 class QString;
 
 // The results window: five plots of one simulation run. The window styles and lays out the
@@ -57,12 +59,25 @@ public:
     bool comparing() const;
     void setComparing(bool on);
 
+    // Many runs of one scenario. While they go the window shows how far they are with the
+    // time left, "Остановить" (Escape too) and the busy cursor; the plots keep what they show.
+    void ensembleStarted(int runs);
+    void ensembleProgress(int finishedRuns, int totalRuns);
+    // The runs have ended or were stopped: with at least two finished the plots show their
+    // median and middle 90 %, otherwise they keep what they showed. True when they changed.
+    bool ensembleFinished(const EnsembleSeries &series);
+    bool ensembleRunning() const;
+
     // One plot alone across the whole window ("Крупно", a double click, or Enter on the
     // plot), for a projector; nullptr brings the five back (Escape, or "Крупно" again).
     void enlarge(QwtPlot *plot);
     QwtPlot *enlargedPlot() const { return enlarged; }
     // The window on the whole screen and back (F11).
     void toggleFullScreen();
+
+signals:
+    // "Остановить", Escape, or the window closed while many runs go.
+    void stopRequested();
 
 public slots:
     void on_actionCompare_toggled(bool on);
@@ -71,11 +86,16 @@ private:
     void setupPlot(QwtPlot *plot, const QColor &tint, const QString &title);
     void createPlotItems();
     void keepPlotsReadable();
+    // Each plot's spread of many runs: which band or whiskers follow which series.
+    void createSpreads();
+    void showEnsemble(const EnsembleSeries &series);
+
     void createViewActions();
     // The key shown while any plot shows the run before.
     void followComparison();
 
     GraphsDialogForm *ui;
+    QShortcut *stopKey = nullptr;
     ComparisonKey *comparisonKey = nullptr;
     QwtPlot *enlarged = nullptr;
     QAction *showAllAction = nullptr;

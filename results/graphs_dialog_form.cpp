@@ -1,5 +1,7 @@
 #include "graphs_dialog_form.h"
 
+#include "run_progress.h"
+
 #include <QAction>
 #include <QCoreApplication>
 #include <QDialog>
@@ -68,6 +70,9 @@ void GraphsDialogForm::setupForm(QDialog *GraphsDialog)
     gridLayout->addWidget(sitPlot, 1, 1, 1, 1);
 
     verticalLayout->addWidget(frame);
+
+    runProgress = new RunProgress(GraphsDialog);
+    verticalLayout->addWidget(runProgress);
 
     // One switch for the whole window: its key works wherever the focus is in it.
     actionCompare = new QAction(GraphsDialog);

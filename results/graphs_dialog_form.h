@@ -6,6 +6,7 @@ class QFrame;
 class QGridLayout;
 class QVBoxLayout;
 class QwtPlot;
+class RunProgress;
 
 // The results window's widgets, laid out the way the designer would: the large
 // plot on top, the four small ones in a 2x2 grid inside a frame below it.
@@ -20,6 +21,8 @@ public:
     QwtPlot *illPlot = nullptr;
     QwtPlot *hospitalPlot = nullptr;
     QwtPlot *sitPlot = nullptr;
+    // Under the plots while many runs go: the progress bar and "Остановить".
+    RunProgress *runProgress = nullptr;
     // "Сравнивать с предыдущим запуском", in every plot's context menu.
     QAction *actionCompare = nullptr;
 

@@ -7,6 +7,7 @@
 #include "number_scale_draw.h"
 #include "plot_actions.h"
 #include "plot_readout.h"
+#include "plot_spread.h"
 #include "readout.h"
 #include "summaries.h"
 #include "tick_spacing.h"
@@ -261,7 +262,8 @@ QwtPlotItem *PlotPanel::Track::previous() const
 }
 
 PlotPanel::PlotPanel(QwtPlot *plot, QAction *compare, const Style &style)
-    : thePlot(plot), compare(compare), style(style), runSummary(plot->accessibleDescription())
+    : thePlot(plot), compare(compare), style(style), runSummary(plot->accessibleDescription()),
+      theSpread(std::make_unique<PlotSpread>(plot))
 {
 }
 
@@ -370,8 +372,22 @@ void PlotPanel::finishRun(double xMax, double yMax, const QString &summary)
     settle();
 }
 
+void PlotPanel::finishSpread(double top, const QString &summary)
+{
+    finishRun(xMax, std::isnan(yMax) ? yMax : std::max(yMax, top),
+              summary.isEmpty() ? runSummary : summary);
+    nameParts(thePlot);
+}
+
+void PlotPanel::forgetSpread()
+{
+    theSpread->update({});
+    theSpread->showPrevious(comparing());
+}
+
 void PlotPanel::comparisonChanged()
 {
+    theSpread->showPrevious(comparing());
     if (!updated)
         return;
     settle();
@@ -422,6 +438,10 @@ void PlotPanel::showPrevious()
         else if (!shown && previous->plot())
             previous->detach();
     }
+    // The spread's legend entry may cost the legend a row: let it take up to half the plot's
+    // height rather than a third, so that it never has to scroll.
+    thePlot->plotLayout()->setLegendPosition(QwtPlot::BottomLegend,
+                                             theSpread->legendEntry()->plot() ? 0.5 : 0.0);
 }
 
 QVector<TableColumn> PlotPanel::table() const
@@ -449,6 +469,7 @@ QVector<TableColumn> PlotPanel::table() const
                             startsOf(intervalsOf(static_cast<QwtPlotHistogram *>(item)))});
         }
     }
+    theSpread->addColumns(columns);
     if (showsPreviousRun()) {
         for (const Track &track : trackList) {
             const QString title = track.previous()->title().text();

@@ -11,10 +11,12 @@
 #include <qwt_samples.h>
 
 #include <limits>
+#include <memory>
 #include <vector>
 
 class PlotActions;
 class PlotReadout;
+class PlotSpread;
 class QAction;
 class QwtPlot;
 class QwtPlotCurve;
@@ -48,8 +50,18 @@ public:
     void comparisonChanged();
 
     // The plot's series as the table "Копировать данные" copies: this run's in legend order,
-    // then, while compared, the run before's in the same order.
+    // then, while compared, the run before's in the same order. After many runs each of this
+    // run's series is its median, 5th and 95th percentile.
     QVector<TableColumn> table() const;
+
+    // The spread of many runs (plot_spread.h): which band or whiskers follow which series is
+    // the window's to say. Shown after many runs, whose median update() draws.
+    PlotSpread *spread() const { return theSpread.get(); }
+    // After many runs' median went in through update(): the value axis up to `top` at least
+    // (where the run fixes it) and their summary.
+    void finishSpread(double top, const QString &summary);
+    // A single run: this run has no spread; the one before, if it had, is outlined.
+    void forgetSpread();
 
     // How the run before is drawn: its series' colour at this opacity (0..255), this thin,
     // in these dashes (in pen widths, dash then gap), without symbols.
@@ -132,6 +144,7 @@ private:
     double previousYMax = kScaledToData;
     QString runSummary;
     QString previousRunSummary;
+    std::unique_ptr<PlotSpread> theSpread;
 };
 
 // "Течение эпидемии": the infected, the uninfected and the dead.

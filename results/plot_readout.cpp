@@ -1,6 +1,7 @@
 #include "plot_readout.h"
 
 #include "accessibility.h"
+#include "plot_spread.h"
 
 #include <QEvent>
 #include <QFontMetrics>
@@ -148,6 +149,37 @@ bool curveSpan(const QList<QwtPlotCurve *> &curves, double *first, double *last)
     return true;
 }
 
+// After many runs: each value with the middle 90 % of the runs at the readout's place, from
+// the spread titled like its series; a spread with medians of its own (the ill stages
+// together) is a value of its own.
+void addSpread(const QwtPlot *plot, Readout &readout)
+{
+    for (QwtPlotItem *item : plot->itemList(SpreadCurve::kRtti)) {
+        const auto *spread = static_cast<const SpreadCurve *>(item);
+        if (spread->previousRun || item->title().text().isEmpty())
+            continue;
+        const int at = firstReached(int(spread->dataSize()), [&](int i) {
+            return spread->sample(i).value - spread->offset >= readout.x - kSamePlace;
+        });
+        if (at >= int(spread->dataSize())
+            || std::fabs(spread->sample(at).value - spread->offset - readout.x) > kSamePlace)
+            continue;
+        const QwtInterval range = spread->sample(at).interval;
+        const QString name = inSentence(item->title().text());
+        if (at < spread->medians.size()) {
+            readout.entries.append({name, spread->medians[at], true, range.minValue(),
+                                    range.maxValue()});
+            continue;
+        }
+        for (Readout::Entry &entry : readout.entries)
+            if (entry.name == name) {
+                entry.ranged = true;
+                entry.low = range.minValue();
+                entry.high = range.maxValue();
+            }
+    }
+}
+
 } // namespace
 
 PlotReadout::PlotReadout(QwtPlot *plot, const QString &unit, bool fractions)
@@ -223,6 +255,7 @@ Readout PlotReadout::readoutAt(double x, double slack) const
             if (column < stepsOf(line))
                 readout.entries.append(
                     {inSentence(line->title().text()), line->sample(int(column)).y()});
+        addSpread(plot, readout);
         return readout;
     }
 
@@ -241,6 +274,7 @@ Readout PlotReadout::readoutAt(double x, double slack) const
             if (entry < int(histogram->dataSize()))
                 readout.entries.append(
                     {inSentence(histogram->title().text()), histogram->sample(entry).value});
+        addSpread(plot, readout);
         return readout;
     }
 
@@ -272,6 +306,7 @@ Readout PlotReadout::readoutAt(double x, double slack) const
         if (at < int(curve->dataSize()))
             readout.entries.append({inSentence(curve->title().text()), curve->sample(at).y()});
     }
+    addSpread(plot, readout);
     return readout;
 }
 

@@ -84,6 +84,9 @@ QString Readout::text(bool grouped, bool wrappable) const
                    !words.isEmpty()) {
             entry += QLatin1Char(' ') + words;
         }
+        if (entries[i].ranged)
+            entry += QStringLiteral(" (90 % запусков: %1–%2)")
+                         .arg(number(entries[i].low), number(entries[i].high));
         line += keepTogether(entry);
         if (const int before = previous ? -1 : entryNamed(name + suffix); before >= 0)
             line += QLatin1Char(' ')

@@ -14,6 +14,11 @@ struct Readout
     {
         QString name; // the legend's title, as it reads inside a sentence ("заражённые")
         double value = 0;
+        // After many runs: the value is their median, and the middle 90 % of them lay from
+        // low to high ("заражённые 3 916 чел. (90 % запусков: 2 104–6 311)").
+        bool ranged = false;
+        double low = 0;
+        double high = 0;
     };
 
     double x = 0;    // where on the time axis the cursor line stands

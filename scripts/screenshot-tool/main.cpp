@@ -1,7 +1,8 @@
 // Draws the README and user guide pictures of the main window's three tabs and of the
 // results window after a default run, with the values under the mouse, after a run with the
-// optimal measures, of that run compared with the one before (no measures), and after a run
-// without measures with a small hospital.
+// optimal measures, of that run compared with the one before (no measures), after a run
+// without measures with a small hospital, and of many runs: under way, and «Меры отсутствуют»
+// against «Оптимальные меры» at 100 runs each.
 // Usage: mirelta_screenshots [--suffix=S] [--expect-ratio=R] [output directory, default "docs"]
 //   --suffix=S        appended to each file's name before ".png" (e.g. "@2x")
 //   --expect-ratio=R  fail unless the windows get device pixel ratio R, so that pictures
@@ -9,6 +10,7 @@
 // The pictures have the windows' device pixels: on a 2x screen, twice the size.
 
 #include "application_style.h"
+#include "ensemble.h"
 #include "high_dpi.h"
 #include "graphs_dialog.h"
 #include "graphs_dialog_form.h"
@@ -114,6 +116,19 @@ void hover(QwtPlot *plot, double x)
     QApplication::sendEvent(canvas, &move);
 }
 
+// Until the runs of the last press have ended (or `finished` of `total` have, if given).
+void waitForRuns(const MainWindow &window, int finished = -1)
+{
+    const EnsembleRun *runs = window.ensembleRun();
+    if (!runs)
+        return;
+    int done = 0;
+    QObject::connect(runs, &EnsembleRun::progress, [&done](int n, int) { done = n; });
+    while (runs->isRunning() && (finished < 0 || done < finished))
+        QTest::qWait(10);
+    settle();
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -190,6 +205,34 @@ int main(int argc, char *argv[])
     if (!save(window.results(), dir, "results-small-hospital", options))
         return 1;
     ui->spinBox_hospitalCapacity->setValue(2000);
+
+    // Many runs under way: the bar under the plots, then stopped.
+    ui->spinBox_runs->setValue(1000);
+    ui->daysSpinBox->setValue(500);
+    click(ui->pushButton);
+    waitForRuns(window, 370);
+    if (!save(window.results(), dir, "results-ensemble-progress", options))
+        return 1;
+    QTest::keyClick(window.results()->form()->totalPlot->canvas(), Qt::Key_Escape);
+    waitForRuns(window);
+    ui->daysSpinBox->setValue(100);
+
+    // The same two scenarios at 100 runs each, compared: the spread of chance beside the
+    // effect of the measures.
+    ui->spinBox_runs->setValue(100);
+    click(ui->pushButton_noMeasures);
+    click(ui->pushButton);
+    waitForRuns(window);
+    click(ui->pushButton_middleMeasures);
+    click(ui->pushButton);
+    waitForRuns(window);
+    if (!save(window.results(), dir, "results-ensemble-optimal", options))
+        return 1;
+    window.results()->setComparing(true);
+    if (!save(window.results(), dir, "results-ensemble-compare", options))
+        return 1;
+    window.results()->setComparing(false);
+    ui->spinBox_runs->setValue(1);
 
     return 0;
 }

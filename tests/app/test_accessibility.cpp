@@ -75,6 +75,7 @@ const SpinBoxName kSpinBoxNames[] = {
     {"spinBox_cureNonHospProbability", -1, "Процент выздоровления вне больницы"},
     {"spinBox_detection", -1, "Качество обнаружения заражённых"},
     {"daysSpinBox", -1, "Моделировать на:"},
+    {"spinBox_runs", -1, "Запусков:"},
     {nullptr, 0, "Карантин для приезжающих: срок от начала эпидемии, дн."},
     {nullptr, 1, "Проверки температуры: срок от начала эпидемии, дн."},
     {nullptr, 2, "Закрытие границы: срок от начала эпидемии, дн."},
@@ -143,6 +144,7 @@ TEST_F(Accessibility, FirstTabLabelsAreTheBuddiesOfTheirSpinBoxes)
     }
     EXPECT_EQ(linked, 13);
     EXPECT_EQ(window->form()->label_15->buddy(), window->form()->daysSpinBox);
+    EXPECT_EQ(window->form()->label_36->buddy(), window->form()->spinBox_runs);
 }
 
 // A row renamed later (the window names its rows after creating them) renames its day box.
@@ -225,6 +227,17 @@ INSTANTIATE_TEST_SUITE_P(EveryInput, InputDescriptions, ::testing::ValuesIn(kDes
                          [](const ::testing::TestParamInfo<InputDescription> &info) {
                              return std::string(info.param.spinBox);
                          });
+
+// The number of runs counts no unit: its description is its tooltip's words alone.
+TEST_F(Accessibility, RunsSpinBoxDescribesItselfInPlainWords)
+{
+    QSpinBox *runs = window->form()->spinBox_runs;
+    EXPECT_EQ(str(accessibleText(runs, QAccessible::Description)),
+              "Сколько раз смоделировать один и тот же сценарий. При 1 — один запуск, как "
+              "обычно; при большем числе графики показывают медиану запусков и полосу, в "
+              "которую попали 90 % запусков.");
+    EXPECT_TRUE(runs->toolTip().startsWith(QStringLiteral("<html>")));
+}
 
 TEST_F(Accessibility, ExactModeCheckBoxDescribesItselfInPlainWords)
 {

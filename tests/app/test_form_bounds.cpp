@@ -273,6 +273,15 @@ INSTANTIATE_TEST_SUITE_P(EveryFieldEveryAbuse, FormBounds,
                                     abuseName(std::get<1>(info.param));
                          });
 
+// The number of runs takes the same abuse; the runs below stay single runs.
+INSTANTIATE_TEST_SUITE_P(RunsFieldEveryAbuse, FormBounds,
+                         ::testing::Combine(::testing::Values(Field{"spinBox_runs", 1, 1000}),
+                                            ::testing::ValuesIn(kAbuses)),
+                         [](const ::testing::TestParamInfo<std::tuple<Field, Abuse>> &info) {
+                             return std::string(std::get<0>(info.param).objectName) + "_" +
+                                    abuseName(std::get<1>(info.param));
+                         });
+
 // The start-day fields of the measure rows take the same abuse.
 class RowBounds : public ::testing::TestWithParam<Abuse>
 {

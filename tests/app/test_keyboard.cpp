@@ -102,7 +102,7 @@ struct TabWalk
 
 void PrintTo(const TabWalk &walk, std::ostream *os) { *os << walk.name; }
 
-const std::vector<std::string> kBottomBar = {"Моделировать на:", "Моделировать"};
+const std::vector<std::string> kBottomBar = {"Моделировать на:", "Запусков:", "Моделировать"};
 
 std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string> &b)
 {

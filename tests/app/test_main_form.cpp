@@ -381,7 +381,7 @@ TEST_F(MainFormTest, MeasuresTabFramesTheRowListAndTheFourPresetButtons)
     }
 }
 
-TEST_F(MainFormTest, BottomBarHoldsDaysAndTheSimulateButton)
+TEST_F(MainFormTest, BottomBarHoldsDaysRunsAndTheSimulateButton)
 {
     EXPECT_EQ(form.frame->parentWidget(), form.centralwidget);
     EXPECT_EQ(form.verticalLayout->indexOf(form.tabWidget), 0);
@@ -404,9 +404,17 @@ TEST_F(MainFormTest, BottomBarHoldsDaysAndTheSimulateButton)
     EXPECT_EQ(form.pushButton->sizePolicy().horizontalStretch(), 5);
     EXPECT_EQ(form.label_15->sizePolicy().horizontalStretch(), 2);
 
-    QWidget *const order[] = {form.label_15, form.daysSpinBox, form.label_18, form.line,
-                              form.pushButton};
-    for (int i = 0; i < 5; ++i)
+    // The number of runs stands between the days and the button, its label its buddy.
+    QSpinBox *runs = form.spinBox_runs;
+    EXPECT_EQ(runs->minimum(), 1);
+    EXPECT_EQ(runs->maximum(), 1000);
+    EXPECT_EQ(runs->value(), 1);
+    EXPECT_EQ(form.label_36->text(), QStringLiteral("Запусков:"));
+    EXPECT_EQ(form.label_36->buddy(), runs);
+
+    QWidget *const order[] = {form.label_15, form.daysSpinBox,  form.label_18, form.label_36,
+                              form.spinBox_runs, form.line, form.pushButton};
+    for (int i = 0; i < 7; ++i)
         EXPECT_EQ(form.horizontalLayout->indexOf(order[i]), i);
 }
 
@@ -416,6 +424,7 @@ TEST_F(MainFormTest, BottomBarStaysVisibleOnEveryTab)
     for (int page = 0; page < 3; ++page) {
         form.tabWidget->setCurrentIndex(page);
         EXPECT_TRUE(form.daysSpinBox->isVisible()) << "page " << page;
+        EXPECT_TRUE(form.spinBox_runs->isVisible()) << "page " << page;
         EXPECT_TRUE(form.pushButton->isVisible()) << "page " << page;
     }
 }
@@ -456,7 +465,8 @@ std::vector<NamedField> allFields(const MainWindowForm &form)
         FIELD(horizontalLayout_4), FIELD(label_34), FIELD(label_2), FIELD(label_35),
         FIELD(frame_2), FIELD(verticalLayout_6), FIELD(label_disclaimer), FIELD(label_31),
         FIELD(label_32), FIELD(checkBox_moreMath), FIELD(frame), FIELD(horizontalLayout),
-        FIELD(label_15), FIELD(daysSpinBox), FIELD(label_18), FIELD(line), FIELD(pushButton),
+        FIELD(label_15), FIELD(daysSpinBox), FIELD(label_18), FIELD(label_36),
+        FIELD(spinBox_runs), FIELD(line), FIELD(pushButton),
     };
 }
 
@@ -465,7 +475,7 @@ std::vector<NamedField> allFields(const MainWindowForm &form)
 TEST_F(MainFormTest, EveryFieldCarriesItsOwnObjectName)
 {
     const std::vector<NamedField> fields = allFields(form);
-    ASSERT_EQ(fields.size(), 83u);
+    ASSERT_EQ(fields.size(), 85u);
     for (const NamedField &f : fields) {
         ASSERT_NE(f.object, nullptr) << f.name;
         EXPECT_EQ(f.object->objectName(), QString::fromLatin1(f.name));

@@ -64,6 +64,7 @@ const TypedCase kTyped[] = {
     {"spinBox_cureNonHospProbability", &F::spinBox_cureNonHospProbability, 100},
     {"spinBox_detection", &F::spinBox_detection, 100},
     {"daysSpinBox", &F::daysSpinBox, 500},
+    {"spinBox_runs", &F::spinBox_runs, 1000},
 };
 
 class TypedValueTest : public ShownWindowTest, public ::testing::WithParamInterface<TypedCase>

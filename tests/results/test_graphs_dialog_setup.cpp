@@ -3,6 +3,7 @@
 
 #include "plot_items.h"
 #include "recording_translator.h"
+#include "run_progress.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -440,9 +441,12 @@ TEST_F(GraphsDialogSetup, PutsTheLargePlotAboveAFramedTwoByTwoGrid)
     const GraphsDialogForm &f = form();
     ASSERT_EQ(dialog->layout(), f.verticalLayout);
     EXPECT_EQ(f.verticalLayout->spacing(), 2);
-    ASSERT_EQ(f.verticalLayout->count(), 2);
+    ASSERT_EQ(f.verticalLayout->count(), 3);
     EXPECT_EQ(f.verticalLayout->itemAt(0)->widget(), f.totalPlot);
     EXPECT_EQ(f.verticalLayout->itemAt(1)->widget(), f.frame);
+    // Below them the progress of many runs, hidden until they go.
+    EXPECT_EQ(f.verticalLayout->itemAt(2)->widget(), f.runProgress);
+    EXPECT_TRUE(f.runProgress->isHidden());
     ASSERT_EQ(f.frame->layout(), f.gridLayout);
 
     struct Cell
