@@ -419,7 +419,9 @@ class TabKeys : public Announce,
 {
 };
 
-const char *const kTabNames[] = {"Параметры эпидемии", "Противодействие", "О программе"};
+// Each tab with its place, as the screen reader says it.
+const char *const kTabNames[] = {"Параметры эпидемии, вкладка 1 из 3",
+                                 "Противодействие, вкладка 2 из 3", "О программе, вкладка 3 из 3"};
 
 TEST_P(TabKeys, SwitchTheTabFromEveryWidgetAndSayItsName)
 {
@@ -460,6 +462,26 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<std::tuple<TabKey, TabPlace>> &info) {
         return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
     });
+
+// Tab into the bar (from the last widget round, or back from the first one) and a click on it:
+// the last focus event is the current tab's, as for the tab keys, not the bar's list.
+TEST_F(Announce, FocusComingToTheBarIsHeardAsItsCurrentTab)
+{
+    for (int tab : {0, 1, 2}) {
+        showTab(tab);
+        ui().pushButton->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();
+        EventRecorder events;
+        QTest::keyClick(ui().pushButton, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), tabBar());
+        EXPECT_EQ(spokenFocus(), kTabNames[tab]);
+        if (EventRecorder::bridgeOn()) {
+            ASSERT_FALSE(events.focusEvents().empty()) << "no focus event: nothing is spoken";
+            EXPECT_EQ(events.focusEvents().back(), kTabNames[tab]);
+        }
+    }
+}
 
 TEST_F(Announce, CtrlPageDownWrapsRoundTheTabsBothWays)
 {
