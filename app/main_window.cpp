@@ -7,6 +7,7 @@
 #include "graphs_dialog.h"
 #include "graphs_dialog_form.h"
 #include "label_relations.h"
+#include "limit_notice.h"
 #include "main_window_form.h"
 #include "measure_catalogue.h"
 #include "preset_feedback.h"
@@ -66,6 +67,8 @@ MainWindow::MainWindow(QWidget *parent)
     speakTabsWithTheirPlace(ui->tabWidget);
     addEnterPresses(this);
     addEnterPresses(graphsDialog);
+    // After the rows: their day boxes too.
+    announceLimits(this);
     new ResultsKeys(graphsDialog, this, ui->pushButton);
     const std::pair<QPushButton *, Preset> presets[] = {
         {ui->pushButton_noMeasures, Preset::NoMeasures},

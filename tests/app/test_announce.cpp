@@ -706,3 +706,76 @@ TEST_F(Announce, EveryTabPageIsEnteredWithoutAnUnnamedLayeredPane)
 }
 
 } // namespace
+
+// ---------------------------------------------------------------- typing past a limit
+
+namespace {
+
+struct LimitCase
+{
+    const char *name;
+    QSpinBox *(*spinBox)(const MainWindow &);
+    const char *typed;
+    int stored;      // what the box holds after the keys
+    const char *said; // the notice, or "" for none
+};
+
+void PrintTo(const LimitCase &c, std::ostream *os) { *os << c.name; }
+
+const LimitCase kLimits[] = {
+    {"PopulationTenNines", [](const MainWindow &w) { return w.form()->spinBox_peopleCount; },
+     "9999999999", 9999999, "Наибольшее значение: 25000000"},
+    {"PopulationInRange", [](const MainWindow &w) { return w.form()->spinBox_peopleCount; },
+     "25000000", 25000000, ""},
+    {"PercentPastHundred", [](const MainWindow &w) { return w.form()->spinBox_contAct; },
+     "101", 10, "Наибольшее значение: 100"},
+    {"Days", [](const MainWindow &w) { return w.form()->daysSpinBox; }, "999", 99,
+     "Наибольшее значение: 500"},
+    {"MeasureDay", [](const MainWindow &w) {
+         w.measureRows()[4]->setChecked(true);
+         return w.measureRows()[4]->form()->spinBox;
+     }, "5001", 500, "Наибольшее значение: 500"},
+};
+
+class TypedPastTheLimit : public Announce, public ::testing::WithParamInterface<LimitCase>
+{
+};
+
+// The main window's notice, or "" where there is none yet.
+std::string noticeOf(QWidget *window)
+{
+    QAccessibleInterface *top = QAccessible::queryAccessibleInterface(window);
+    QAccessibleInterface *last = top->childCount() ? top->child(top->childCount() - 1) : nullptr;
+    return last && last->role() == QAccessible::Notification ? str(last->text(QAccessible::Name))
+                                                              : "";
+}
+
+TEST_P(TypedPastTheLimit, IsMetWithTheLimitAndStoresWhatFits)
+{
+    QSpinBox *box = GetParam().spinBox(*window);
+    for (QWidget *page = box; page; page = page->parentWidget())
+        if (ui().tabWidget->indexOf(page) >= 0)
+            ui().tabWidget->setCurrentWidget(page);
+    QCoreApplication::processEvents();
+    box->setFocus(Qt::TabFocusReason);
+    box->selectAll();
+    EventRecorder events;
+    QTest::keyClicks(box, QString::fromUtf8(GetParam().typed));
+    QCoreApplication::processEvents();
+    box->interpretText();
+    EXPECT_EQ(box->value(), GetParam().stored);
+    EXPECT_EQ(noticeOf(window.get()), GetParam().said);
+    if (EventRecorder::bridgeOn() && *GetParam().said) {
+        ASSERT_FALSE(events.notices().empty());
+        EXPECT_EQ(events.notices().back(), GetParam().said);
+    }
+    // The keyboard stays in the box.
+    EXPECT_EQ(QApplication::focusWidget(), box);
+}
+
+INSTANTIATE_TEST_SUITE_P(SpinBoxes, TypedPastTheLimit, ::testing::ValuesIn(kLimits),
+                         [](const ::testing::TestParamInfo<LimitCase> &info) {
+                             return std::string(info.param.name);
+                         });
+
+} // namespace

@@ -246,6 +246,25 @@ TEST_F(SpokenMainWindow, TheTabBarIsHeardAsItsTabWithItsPlaceEveryWay)
         EXPECT_FALSE(holds(utterance, "page tab list")) << utterance;
 }
 
+TEST_F(SpokenMainWindow, TypingPastALimitSaysTheLimit)
+{
+    // From the bar into "Население:" (Tab selects its text), ten 9s: the eighth is one too many.
+    moveTo("Tab", std::regex("^Население:.*"));
+    const std::size_t before = session->spokenCount();
+    ASSERT_TRUE(session->pressKeys(std::vector<std::string>(10, "9"))) << session->error();
+    EXPECT_GE(session->waitForSpoken(spoken("^({notification} )?Наибольшее значение: 25000000\\.?$"),
+                                     before, kStep),
+              0)
+        << "the limit was never spoken; Orca said:\n" << said(before);
+    session->waitForSilence(500ms, kWait);
+    // The form as it was for the cases after this one, and back to the bar.
+    ASSERT_TRUE(session->pressKeys({"ctrl+a", "1", "0", "0", "0", "0", "0", "Return"}))
+        << session->error();
+    session->waitForSilence(500ms, kWait);
+    press("shift+Tab", spoken(std::string("^") + kFirstTab + " {page tab}\\.?$"), kFirstTab);
+    session->waitForSilence(500ms, kWait);
+}
+
 TEST_F(SpokenMainWindow, EnteringTheMeasuresListNamesItWithNoPaneNorFrameAround)
 {
     const std::size_t start = session->spokenCount();
