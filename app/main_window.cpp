@@ -6,7 +6,7 @@
 #include "form_reader.h"
 #include "graphs_dialog.h"
 #include "graphs_dialog_form.h"
-#include "label_relations.h"
+#include "label_accessibility.h"
 #include "limit_notice.h"
 #include "main_window_form.h"
 #include "measure_catalogue.h"
@@ -56,7 +56,7 @@ MainWindow::MainWindow(QWidget *parent)
 {
     // Before any widget is asked for its accessible interface.
     installAccessibility();
-    installLabelRelations();
+    installLabelAccessibility();
     ui->setupForm(this);
     graphsDialog = new GraphsDialog(this);
     // While the run computes the keyboard stays where it was; the results take it once

@@ -50,6 +50,12 @@ std::string spokenFocus()
         return "(no interface)";
     if (QAccessibleInterface *child = iface->focusChild())
         iface = child;
+    // A text without a name of its own is read from its line at the start.
+    QAccessibleTextInterface *text = iface->textInterface();
+    if (iface->text(QAccessible::Name).isEmpty() && text) {
+        int start = 0, end = 0;
+        return str(text->textAtOffset(0, QAccessible::LineBoundary, &start, &end).trimmed());
+    }
     return str(iface->text(QAccessible::Name));
 }
 
@@ -154,7 +160,12 @@ const TabWalk kWalks[] = {
                                     dayBox("Разработка вакцины")}
          + kBottomBar},
     {"About", 2, {},
-     std::vector<std::string>{"О программе, вкладка 3 из 3", "Точный режим (работает медленно!)"} + kBottomBar},
+     std::vector<std::string>{"О программе, вкладка 3 из 3",
+                              // the text, each by its first line as shown
+                              "Среда полуэмпирического моделирования", "Внимание, внимание!",
+                              "Версия 1.0", "Разработчик: команда Mirelta (maintainers@mirelta.org)",
+                              "Точный режим (работает медленно!)"}
+         + kBottomBar},
 };
 
 class TabOrder : public KeyboardWindow, public ::testing::WithParamInterface<TabWalk>

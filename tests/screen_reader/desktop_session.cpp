@@ -121,7 +121,7 @@ bool utteranceIn(const std::string &line, std::string *text)
     const std::size_t from = start + sizeof kSpeechPrefix - 1;
     // The text ends at the quote before the voice's settings ("'{…}", "' {…}", "' voice=…").
     std::size_t end = std::string::npos;
-    for (const char *after : {"'{", "' {", "' voice="})
+    for (const char *after : {"'{", "' {", "'[{", "' voice="})
         end = std::min(end, line.find(after, from));
     if (end == std::string::npos)
         end = line.rfind('\'');

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -262,6 +263,53 @@ TEST_F(SpokenMainWindow, TypingPastALimitSaysTheLimit)
         << session->error();
     session->waitForSilence(500ms, kWait);
     press("shift+Tab", spoken(std::string("^") + kFirstTab + " {page tab}\\.?$"), kFirstTab);
+    session->waitForSilence(500ms, kWait);
+}
+
+TEST_F(SpokenMainWindow, TheAboutTextIsReadLineByLineAndWordByWord)
+{
+    // To the About tab and Tab onto its title: read-only text, its first line shown.
+    press("ctrl+Prior", spoken(std::string("^") + kLastTab + " {page tab}\\.?$"), kLastTab);
+    session->waitForSilence(500ms, kWait);
+    press("Tab", spoken(".*Среда полуэмпирического моделирования.*"), "the title");
+    session->waitForSilence(500ms, kWait);
+    press("Tab", spoken(".*Внимание, внимание!.*"), "the warning's first line");
+    session->waitForSilence(500ms, kWait);
+    // Flat review: the current line, then line by line; every line has words, and the words
+    // at the lines' ends are there.
+    press("KP_Up", std::regex(".*Внимание, внимание!.*"), "the current line");
+    session->waitForSilence(500ms, kWait);
+    std::vector<std::string> lines;
+    for (int i = 0; i < 12; ++i) {
+        const std::size_t before = session->spokenCount();
+        session->pressKeys({"KP_Page_Up"});
+        session->waitForSilence(500ms, kWait);
+        const std::vector<std::string> heard = session->spoken();
+        if (heard.size() > before)
+            lines.push_back(heard.back());
+    }
+    std::string all;
+    for (const std::string &line : lines)
+        all += "  " + line + "\n";
+    for (const char *word : {"COVID-19?", "пандемии?", "не предпринимать?"})
+        EXPECT_NE(all.find(word), std::string::npos) << word << " never came; the lines:\n" << all;
+    // Word by word along the third line ("2) Как именно …"): its last word too, then the
+    // next line's first.
+    session->pressKeys({"ctrl+Prior", "ctrl+Next", "Tab", "Tab"});
+    session->waitForSilence(500ms, kWait);
+    for (int i = 0; i < 3; ++i)
+        session->pressKeys({"KP_Page_Up"});
+    session->waitForSilence(500ms, kWait);
+    const std::size_t words = session->spokenCount();
+    for (int i = 0; i < 10; ++i)
+        session->pressKeys({"KP_Right"});
+    session->waitForSilence(500ms, kWait);
+    const long last = session->waitForSpoken(std::regex("^пандемии\\?\\s*$"), words, kStep);
+    EXPECT_GE(last, 0) << said(words);
+    EXPECT_GE(session->waitForSpoken(std::regex("^3\\)\\s*$"), std::size_t(std::max(last, 0L)), kStep), 0)
+        << said(words);
+    // Back to the first tab's bar, where the next case starts.
+    press("ctrl+Next", spoken(std::string("^") + kFirstTab + " {page tab}\\.?$"), kFirstTab);
     session->waitForSilence(500ms, kWait);
 }
 
