@@ -1,5 +1,7 @@
 #include "main_window_form.h"
 
+#include "label_accessibility.h"
+
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QFrame>
@@ -456,6 +458,9 @@ void MainWindowForm::setupForm(QMainWindow *MainWindow)
     label_32 = new QLabel(tab_3);
     label_32->setObjectName(QStringLiteral("label_32"));
     verticalLayout_4->addWidget(label_32);
+    // The tab's text is read as text, and Tab stops at it (before the reading order is set).
+    for (QLabel *text : {label_2, label_disclaimer, label_31, label_32})
+        makeReadable(text);
     checkBox_moreMath = new QCheckBox(tab_3);
     checkBox_moreMath->setObjectName(QStringLiteral("checkBox_moreMath"));
     verticalLayout_4->addWidget(checkBox_moreMath);
@@ -539,6 +544,11 @@ void MainWindowForm::setReadingOrder()
     next(pushButton_lateMeasures);
     next(pushButton_middleMeasures);
     next(pushButton_hardMeasures);
+    // The About tab's text, read as text, before its check box.
+    next(label_2);
+    next(label_disclaimer);
+    next(label_31);
+    next(label_32);
     next(checkBox_moreMath);
     next(daysSpinBox);
     next(spinBox_runs);

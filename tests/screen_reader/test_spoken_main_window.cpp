@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -22,15 +23,20 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Each step is bounded generously: a loaded machine slows Orca several times over, and
-// timing is the benchmarks' business. A run computes before it is spoken: more for it.
-constexpr auto kStep = 3000ms;
-constexpr auto kRun = 15000ms;
-constexpr auto kWait = 10000ms;
+// Each step is bounded generously, and the session stretches a bound while Orca is still at
+// work: a loaded machine slows Orca several times over, and timing is the benchmarks'
+// business. A run computes before it is spoken: more for it.
+constexpr auto kStep = 10000ms;
+constexpr auto kRun = 30000ms;
+constexpr auto kWait = 30000ms;
 
-const char *const kFirstTab = "Параметры эпидемии";
-const char *const kSecondTab = "Противодействие";
-const char *const kLastTab = "О программе";
+// The tabs as Orca hears them, each with its place.
+const char *const kFirstTab = "Параметры эпидемии, вкладка 1 из 3";
+const char *const kSecondTab = "Противодействие, вкладка 2 из 3";
+const char *const kLastTab = "О программе, вкладка 3 из 3";
+// The label of the measures' day boxes: each box is named by its measure, so the label
+// read on its own is noise.
+const char *const kDayLabel = "Срок от начала эпидемии:";
 
 // One desktop with Orca and the program for the whole file: starting Orca takes seconds.
 // The cases run in the order written, each from where the one before left the keyboard.
@@ -104,8 +110,27 @@ protected:
 
     static std::regex containing(const std::string &text)
     {
-        // The texts here have no characters special to a pattern.
+        // The texts here have no characters special to a pattern but Orca's words' groups.
         return std::regex(".*" + text + ".*");
+    }
+
+    // A pattern with Orca's own words in braces ("^Жёсткие меры {push button}.*"), put in the
+    // session's language.
+    static std::regex spoken(const std::string &pattern)
+    {
+        std::string out;
+        std::size_t at = 0;
+        for (std::size_t open; (open = pattern.find('{', at)) != std::string::npos;) {
+            const std::size_t close = pattern.find('}', open);
+            out += pattern.substr(at, open - at) + session->word(pattern.substr(open + 1, close - open - 1));
+            at = close + 1;
+        }
+        return std::regex(out + pattern.substr(at));
+    }
+    // Whether an utterance holds Orca's word (in the session's language).
+    static bool holds(const std::string &utterance, const char *english)
+    {
+        return std::regex_search(utterance, std::regex(session->word(english)));
     }
 
     static std::unique_ptr<DesktopSession> session;
@@ -127,7 +152,7 @@ struct Widget
 const Widget kWidgets[] = {
     {"Население", "^Население:.*", "Tab"},
     {"Моделировать на", "^Моделировать на:.*", "shift+Tab"},
-    {"Моделировать", "^Моделировать (push )?button.*", "shift+Tab"},
+    {"Моделировать", "^Моделировать {push button}.*", "shift+Tab"},
 };
 
 struct TabKey
@@ -140,9 +165,9 @@ struct TabKey
 };
 
 const TabKey kTabKeys[] = {
-    {"ctrl+Next", "ctrl+Prior", kSecondTab, "^Меры отсутствуют (push )?button.*"},
+    {"ctrl+Next", "ctrl+Prior", kSecondTab, "^Меры отсутствуют {push button}.*"},
     {"ctrl+Prior", "ctrl+Next", kLastTab, "^Точный режим.*"},
-    {"ctrl+Tab", "ctrl+shift+Tab", kSecondTab, "^Меры отсутствуют (push )?button.*"},
+    {"ctrl+Tab", "ctrl+shift+Tab", kSecondTab, "^Меры отсутствуют {push button}.*"},
     {"ctrl+shift+Tab", "ctrl+Tab", kLastTab, "^Точный режим.*"},
 };
 
@@ -172,19 +197,19 @@ TEST_P(SpokenTabKeys, SwitchFromTheWidgetSayTheNewTabAndLeaveItsValue)
 {
     const Widget &widget = GetParam().widget;
     const TabKey &key = GetParam().key;
-    const std::string before = moveTo(widget.reachedBy, std::regex(widget.focused));
+    const std::string before = moveTo(widget.reachedBy, spoken(widget.focused));
     ASSERT_FALSE(before.empty());
     // The new tab by its name, as the keyboard lands on it.
-    press(key.key, containing(std::string(key.reaches) + " page tab"), key.reaches);
+    press(key.key, spoken(std::string("^") + key.reaches + " {page tab}\\.?$"), key.reaches);
     session->waitForSilence(500ms, kWait);
     // On the new page: Tab reaches its first widget.
-    press("Tab", std::regex(key.firstThere), key.firstThere);
+    press("Tab", spoken(key.firstThere), key.firstThere);
     session->waitForSilence(500ms, kWait);
-    press(key.back, containing(std::string(kFirstTab) + " page tab"), kFirstTab);
+    press(key.back, spoken(std::string("^") + kFirstTab + " {page tab}\\.?$"), kFirstTab);
     session->waitForSilence(500ms, kWait);
     // Back on the first tab's bar and from there on the widget: the same words, the value
     // included (a spin box stepped by the keys would say another number).
-    const std::string after = moveTo(widget.reachedBy, std::regex(widget.focused));
+    const std::string after = moveTo(widget.reachedBy, spoken(widget.focused));
     EXPECT_EQ(after, before);
     // The next case starts from the bar, a key or two from its widget.
     session->pressKeys({"ctrl+Next", "ctrl+Prior"});
@@ -202,25 +227,112 @@ INSTANTIATE_TEST_SUITE_P(Keys, SpokenTabKeys, ::testing::ValuesIn(tabCases()),
                              return name;
                          });
 
+TEST_F(SpokenMainWindow, TheTabBarIsHeardAsItsTabWithItsPlaceEveryWay)
+{
+    // At the start the keyboard is on the bar: the first tab, as the tab keys say a tab.
+    EXPECT_GE(session->waitForSpoken(spoken(std::string("^") + kFirstTab + " {page tab}\\.?$"), 0,
+                                     kStep),
+              0)
+        << said(0);
+    // Round the window by Tab and back by Shift+Tab: the same words.
+    moveTo("shift+Tab", spoken("^Моделировать {push button}.*"));
+    press("Tab", spoken(std::string("^") + kFirstTab + " {page tab}\\.?$"), kFirstTab);
+    session->waitForSilence(500ms, kWait);
+    moveTo("Tab", std::regex("^Население:.*"));
+    press("shift+Tab", spoken(std::string("^") + kFirstTab + " {page tab}\\.?$"), kFirstTab);
+    session->waitForSilence(500ms, kWait);
+    // Never as the list of tabs.
+    const std::vector<std::string> heard = session->spoken();
+    for (const std::string &utterance : heard)
+        EXPECT_FALSE(holds(utterance, "page tab list")) << utterance;
+}
+
+TEST_F(SpokenMainWindow, TypingPastALimitSaysTheLimit)
+{
+    // From the bar into "Население:" (Tab selects its text), ten 9s: the eighth is one too many.
+    moveTo("Tab", std::regex("^Население:.*"));
+    const std::size_t before = session->spokenCount();
+    ASSERT_TRUE(session->pressKeys(std::vector<std::string>(10, "9"))) << session->error();
+    EXPECT_GE(session->waitForSpoken(spoken("^({notification} )?Наибольшее значение: 25000000\\.?$"),
+                                     before, kStep),
+              0)
+        << "the limit was never spoken; Orca said:\n" << said(before);
+    session->waitForSilence(500ms, kWait);
+    // The form as it was for the cases after this one, and back to the bar.
+    ASSERT_TRUE(session->pressKeys({"ctrl+a", "1", "0", "0", "0", "0", "0", "Return"}))
+        << session->error();
+    session->waitForSilence(500ms, kWait);
+    press("shift+Tab", spoken(std::string("^") + kFirstTab + " {page tab}\\.?$"), kFirstTab);
+    session->waitForSilence(500ms, kWait);
+}
+
+TEST_F(SpokenMainWindow, TheAboutTextIsReadLineByLineAndWordByWord)
+{
+    // To the About tab and Tab onto its title: read-only text, its first line shown.
+    press("ctrl+Prior", spoken(std::string("^") + kLastTab + " {page tab}\\.?$"), kLastTab);
+    session->waitForSilence(500ms, kWait);
+    press("Tab", spoken(".*Среда полуэмпирического моделирования.*"), "the title");
+    session->waitForSilence(500ms, kWait);
+    press("Tab", spoken(".*Внимание, внимание!.*"), "the warning's first line");
+    session->waitForSilence(500ms, kWait);
+    // Flat review: the current line, then line by line; every line has words, and the words
+    // at the lines' ends are there.
+    press("KP_Up", std::regex(".*Внимание, внимание!.*"), "the current line");
+    session->waitForSilence(500ms, kWait);
+    std::vector<std::string> lines;
+    for (int i = 0; i < 12; ++i) {
+        const std::size_t before = session->spokenCount();
+        session->pressKeys({"KP_Page_Up"});
+        session->waitForSilence(500ms, kWait);
+        const std::vector<std::string> heard = session->spoken();
+        if (heard.size() > before)
+            lines.push_back(heard.back());
+    }
+    std::string all;
+    for (const std::string &line : lines)
+        all += "  " + line + "\n";
+    for (const char *word : {"COVID-19?", "пандемии?", "не предпринимать?"})
+        EXPECT_NE(all.find(word), std::string::npos) << word << " never came; the lines:\n" << all;
+    // Word by word along the third line ("2) Как именно …"): its last word too, then the
+    // next line's first.
+    session->pressKeys({"ctrl+Prior", "ctrl+Next", "Tab", "Tab"});
+    session->waitForSilence(500ms, kWait);
+    for (int i = 0; i < 3; ++i)
+        session->pressKeys({"KP_Page_Up"});
+    session->waitForSilence(500ms, kWait);
+    const std::size_t words = session->spokenCount();
+    for (int i = 0; i < 10; ++i)
+        session->pressKeys({"KP_Right"});
+    session->waitForSilence(500ms, kWait);
+    const long last = session->waitForSpoken(std::regex("^пандемии\\?\\s*$"), words, kStep);
+    EXPECT_GE(last, 0) << said(words);
+    EXPECT_GE(session->waitForSpoken(std::regex("^3\\)\\s*$"), std::size_t(std::max(last, 0L)), kStep), 0)
+        << said(words);
+    // Back to the first tab's bar, where the next case starts.
+    press("ctrl+Next", spoken(std::string("^") + kFirstTab + " {page tab}\\.?$"), kFirstTab);
+    session->waitForSilence(500ms, kWait);
+}
+
 TEST_F(SpokenMainWindow, EnteringTheMeasuresListNamesItWithNoPaneNorFrameAround)
 {
     const std::size_t start = session->spokenCount();
-    press("ctrl+Next", containing(std::string(kSecondTab) + " page tab"), kSecondTab);
+    press("ctrl+Next", spoken(std::string("^") + kSecondTab + " {page tab}\\.?$"), kSecondTab);
     session->waitForSilence(500ms, kWait);
     moveTo("Tab", std::regex("^Жёсткие меры.*"));
     const std::size_t entering = session->spokenCount();
-    press("Tab", std::regex("^Карантин для приезжающих check box.*"), "the first measure");
+    press("Tab", spoken("^Карантин для приезжающих {check box}.*"), "the first measure");
     session->waitForSilence(500ms, kWait);
     // The group's name as focus enters it, before the first measure.
-    EXPECT_GE(session->waitForSpoken(std::regex("^Меры противодействия panel\\.?$"), entering,
+    EXPECT_GE(session->waitForSpoken(spoken("^Меры противодействия {panel}\\.?$"), entering,
                                      kStep),
               0)
         << said(entering);
     // From the tab's name on: no unnamed pane around the page, no frame for a row.
     const std::vector<std::string> heard = session->spoken();
     for (std::size_t i = start; i < heard.size(); ++i) {
-        EXPECT_EQ(heard[i].find("layered pane"), std::string::npos) << heard[i];
-        EXPECT_EQ(heard[i].find("frame"), std::string::npos) << heard[i];
+        EXPECT_FALSE(holds(heard[i], "layered pane")) << heard[i];
+        EXPECT_FALSE(holds(heard[i], "frame")) << heard[i];
+        EXPECT_EQ(heard[i].find(kDayLabel), std::string::npos) << heard[i];
     }
 }
 
@@ -238,16 +350,38 @@ TEST_F(SpokenMainWindow, APresetNamesItsMeasuresAndAPressCountsThem)
         << said(before);
     session->waitForSilence(500ms, kWait);
 
-    // A press: the count, as a notification, with the keyboard still on the button; a second
-    // press says it again.
-    for (int round = 0; round < 2; ++round) {
-        press("space", containing("Включено мер: 12 из 15"), "how many measures are on");
+    // A press: the count, as a notification, with the keyboard still on the button; every
+    // press says it again, by Space or Return (the keypad's Enter is Orca's "where am I").
+    for (const char *key : {"space", "Return", "space"}) {
+        press(key, containing("Включено мер: 12 из 15"), "how many measures are on");
         session->waitForSilence(500ms, kWait);
     }
     const std::size_t next = session->spokenCount();
-    press("Tab", std::regex("^Жёсткие меры (push )?button.*"), "the next preset");
+    press("Tab", spoken("^Жёсткие меры {push button}.*"), "the next preset");
     EXPECT_LT(session->waitForSpoken("Оптимальные меры", next, 500ms), 0)
         << "the keyboard was not on the button it pressed; Orca said:\n" << said(next);
+    moveTo("shift+Tab", std::regex("^Оптимальные меры.*"));
+}
+
+TEST_F(SpokenMainWindow, TheDayBoxesLabelIsNotReadOnItsOwn)
+{
+    // The preset before has switched measures on: their day boxes and labels show. Into the
+    // list, onto the first day box, a run and back with Escape.
+    const std::size_t start = session->spokenCount();
+    moveTo("Tab", spoken("^Карантин для приезжающих {check box}.*"));
+    moveTo("Tab", std::regex("^Карантин для приезжающих: срок от начала эпидемии, дн\\..*"));
+    std::size_t before = session->spokenCount();
+    ASSERT_TRUE(session->pressKeys({"ctrl+Return"})) << session->error();
+    ASSERT_GE(session->waitForSpoken("Моделирование завершено, дней: 100.", before, kRun), 0)
+        << said(before);
+    session->waitForSilence(700ms, kWait);
+    press("Escape", std::regex("^Карантин для приезжающих: срок от начала эпидемии, дн\\..*"),
+          "the day box the keyboard was on");
+    session->waitForSilence(500ms, kWait);
+    const std::vector<std::string> heard = session->spoken();
+    for (std::size_t i = start; i < heard.size(); ++i)
+        EXPECT_EQ(heard[i].find(kDayLabel), std::string::npos) << heard[i];
+    // Back to the preset, where the next case starts.
     moveTo("shift+Tab", std::regex("^Оптимальные меры.*"));
 }
 
@@ -261,7 +395,7 @@ TEST_F(SpokenMainWindow, ARunAnnouncesItselfAndEscapeReturns)
     EXPECT_GE(session->waitForSpoken("Моделирование завершено, дней: 100.", before, kStep), 0)
         << "the end of the run was never spoken; Orca said:\n" << said(before);
     if (session->orcaVersion() < 48) {
-        EXPECT_GE(session->waitForSpoken(std::regex("^Течение эпидемии chart.*"), before, kStep), 0)
+        EXPECT_GE(session->waitForSpoken(spoken("^Течение эпидемии {chart}.*"), before, kStep), 0)
             << "the course plot was never spoken; Orca said:\n" << said(before);
         // Its summary: the run's figures in words.
         EXPECT_GE(session->waitForSpoken(std::regex("^Пик заражённых: [0-9]+ человек(а)?, .*"),
@@ -295,7 +429,7 @@ TEST_F(SpokenMainWindow, ARunFromTheResultsIsSpokenAsTheWindowsNotice)
     // as the window's notice.
     before = session->spokenCount();
     ASSERT_TRUE(session->pressKeys({"ctrl+Return"})) << session->error();
-    EXPECT_GE(session->waitForSpoken(std::regex("^(notification )?Моделирование завершено, "
+    EXPECT_GE(session->waitForSpoken(spoken("^({notification} )?Моделирование завершено, "
                                                 "дней: 100\\. Течение эпидемии\\. "
                                                 "Пик заражённых: [0-9]+ человек(а)?, .*"),
                                      before, kRun),
@@ -305,6 +439,19 @@ TEST_F(SpokenMainWindow, ARunFromTheResultsIsSpokenAsTheWindowsNotice)
     press("Home", std::regex("^День 1, 12 ч: заражённые .*"), "the course plot's cursor");
     session->waitForSilence(500ms, kWait);
     press("Escape", std::regex("^Оптимальные меры.*"), "the button the keyboard was on");
+    session->waitForSilence(500ms, kWait);
+}
+
+TEST_F(SpokenMainWindow, ReturnOnTheSimulateButtonRuns)
+{
+    // From the preset the case before left the keyboard on, back round to "Моделировать".
+    ASSERT_FALSE(moveTo("shift+Tab", spoken("^Моделировать {push button}.*")).empty());
+    const std::size_t before = session->spokenCount();
+    ASSERT_TRUE(session->pressKeys({"Return"})) << session->error();
+    EXPECT_GE(session->waitForSpoken("Моделирование завершено, дней: 100.", before, kRun), 0)
+        << "Return did not run; Orca said:\n" << said(before);
+    session->waitForSilence(700ms, kWait);
+    press("Escape", spoken("^Моделировать {push button}.*"), "the button the keyboard was on");
     session->waitForSilence(500ms, kWait);
 }
 

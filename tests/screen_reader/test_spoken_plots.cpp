@@ -167,9 +167,9 @@ TEST_P(SpokenPlots, EveryStepOfTheDayCursorIsSpoken)
     for (std::size_t i = before; i < heard.size(); ++i) {
         if (heard[i].find(plot.title) != std::string::npos) {
             ++named;
-            EXPECT_EQ(heard[i], std::string(plot.title) + " chart.");
+            EXPECT_EQ(heard[i], std::string(plot.title) + " " + session->word("chart") + ".");
         }
-        EXPECT_EQ(heard[i].find("frame"), std::string::npos) << heard[i];
+        EXPECT_EQ(heard[i].find(session->word("frame")), std::string::npos) << heard[i];
     }
     EXPECT_EQ(named, 1) << said(before);
 
