@@ -16,6 +16,7 @@
 
 #include <QAbstractSpinBox>
 #include <QCheckBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QSpinBox>
@@ -109,6 +110,8 @@ void MainWindow::on_pushButton_pressed()
     if (running)
         return;
     const QScopedValueRollback<bool> inRun(running, true);
+    // A run started from the results window leaves the keyboard where it is there.
+    const QPointer<QWidget> stayOn = graphsDialog->isActiveWindow() ? graphsDialog->focusWidget() : nullptr;
     showValuesRunWith(this);
     const bool shown = isVisible();
     if (graphsDialog->isMinimized())
@@ -127,7 +130,7 @@ void MainWindow::on_pushButton_pressed()
     paintNow(graphsDialog);
     // The run is over: its window, that it has ended and the course plot's summary are what
     // the user hears.
-    presentResults(graphsDialog, graphsDialog->form()->totalPlot->canvas(), inputs.days);
+    presentResults(graphsDialog, graphsDialog->form()->totalPlot->canvas(), inputs.days, stayOn);
 }
 
 void MainWindow::on_pushButton_noMeasures_pressed()

@@ -47,8 +47,19 @@ public:
     QString table() const;
 
     QMenu *menu() const { return contextMenu; }
-    // Opens the context menu at a place on the canvas.
+    // Opens the context menu at a place on the canvas, its first entry current.
     void openMenu(const QPoint &onCanvas);
+
+    // Each command confirms itself once through the window's notice, in these words:
+    // "Сравнение с предыдущим запуском включено" / "выключено",
+    // "Скопированы данные графика «Больницы»: 101 строка",
+    // "Скопировано изображение графика «Больницы»", "Показан весь запуск".
+    static QString comparisonText(bool on);
+    static QString copiedDataText(const QString &plotTitle, int rows);
+    static QString copiedImageText(const QString &plotTitle);
+    static QString wholeRunText();
+    // What this plot's commands said last; empty before the first.
+    QString lastConfirmationText() const { return lastConfirmation; }
 
     QAction *showWholeRunAction = nullptr;
     QAction *copyImageAction = nullptr;
@@ -64,6 +75,7 @@ protected:
 
 private:
     QPoint keyboardMenuPlace() const;
+    void confirm(const QString &text);
 
     QwtPlot *plot;
     // Kept apart from the plot: the canvas sends its last events while the plot is being
@@ -71,6 +83,8 @@ private:
     QPointer<QWidget> canvas;
     TableSource source;
     QMenu *contextMenu = nullptr;
+    bool menuOpen = false;
+    QString lastConfirmation;
     bool wholeRunSet = false;
     double wholeX = 0;
     double wholeY = 0;
