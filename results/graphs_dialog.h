@@ -1,24 +1,26 @@
 #pragma once
 
-#include "data_table.h"
-
 #include <QDialog>
 #include <QList>
 #include <QPointF>
 #include <QVector>
 
-#include <vector>
+#include <memory>
 
 struct ResultSeries;
 class GraphsDialogForm;
+class PlotPanel;
+class CoursePanel;
+class StagePanel;
+class DailyPanel;
+class HospitalPanel;
+class SituationPanel;
 class QwtPlot;
-class QwtPlotCurve;
-class QwtPlotHistogram;
-class QwtPlotMultiBarChart;
 class QColor;
 class QString;
 
-// The results window: five plots of one simulation run.
+// The results window: five plots of one simulation run. The window styles and lays out the
+// plots and hands each plot's panel (plot_panel.h) its series; the panel does the rest.
 class GraphsDialog : public QDialog
 {
     Q_OBJECT
@@ -43,6 +45,10 @@ public:
 
     // The form's widgets, for tests and screenshots.
     const GraphsDialogForm *form() const { return ui; }
+    // The five panels in the order the plots stand (the course, then the grid row by row),
+    // and the panel of one plot (nullptr for another).
+    QList<PlotPanel *> panels() const;
+    PlotPanel *panelOf(const QwtPlot *plot) const;
 
     // Whether each plot shows the run before this one beside it ("Сравнивать с предыдущим
     // запуском", off at start). Each update keeps the run it replaces either way, so that
@@ -54,33 +60,15 @@ public slots:
     void on_actionCompare_toggled(bool on);
 
 private:
-    struct Reference;
-    struct PlotState;
-
     void setupPlot(QwtPlot *plot, const QColor &tint, const QString &title);
     void createPlotItems();
-    void createReferences();
     void keepPlotsReadable();
-    PlotState &stateOf(const QwtPlot *plot);
-    // Before an update replaces a plot's samples: they become the run before.
-    void keepRun(QwtPlot *plot);
-    // After it: the references shown or taken away, the axes over what is shown, the summary.
-    void finishUpdate(QwtPlot *plot, double xMax, double yMax, const QString &summary);
-    void showReferences(QwtPlot *plot);
-    bool referenceShown(const QwtPlot *plot) const;
-    QVector<TableColumn> tableOf(const QwtPlot *plot) const;
 
-    QwtPlotCurve *hospitalCurve = nullptr;
-    QwtPlotCurve *infectiousnessCurve = nullptr;
-    QwtPlotCurve *activityCurve = nullptr;
-    QwtPlotCurve *panicCurve = nullptr;
-    QwtPlotCurve *infectedCurve = nullptr;
-    QwtPlotCurve *uninfectedCurve = nullptr;
-    QwtPlotCurve *deadCurve = nullptr;
-    QwtPlotMultiBarChart *stageChart = nullptr;
-    QwtPlotHistogram *deathsHistogram = nullptr;
-    QwtPlotHistogram *recoveriesHistogram = nullptr;
     GraphsDialogForm *ui;
-    std::vector<Reference> references;
-    std::vector<PlotState> plotStates;
+    // Dropped before the plots, whose items they keep while those are detached.
+    std::unique_ptr<CoursePanel> coursePanel;
+    std::unique_ptr<StagePanel> stagePanel;
+    std::unique_ptr<DailyPanel> dailyPanel;
+    std::unique_ptr<HospitalPanel> hospitalPanel;
+    std::unique_ptr<SituationPanel> situationPanel;
 };

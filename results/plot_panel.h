@@ -1,0 +1,204 @@
+#pragma once
+
+#include "data_table.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointF>
+#include <QString>
+#include <QVector>
+
+#include <qwt_samples.h>
+
+#include <limits>
+#include <vector>
+
+class PlotActions;
+class PlotReadout;
+class QAction;
+class QwtPlot;
+class QwtPlotCurve;
+class QwtPlotHistogram;
+class QwtPlotItem;
+class QwtPlotMultiBarChart;
+
+// One plot of the results window and all it shows: its items (this run's, the run before's
+// and, per series, room for more of the same series), its readout, its actions and its
+// summary. The window lays the plots out and hands each panel its series; a panel touches
+// nothing but its own plot. The plot owns the items attached to it, the panel those it
+// keeps detached; the window owns the panels and drops them before its plots.
+class PlotPanel : public QObject
+{
+    Q_OBJECT
+
+public:
+    ~PlotPanel() override;
+
+    QwtPlot *plot() const { return thePlot; }
+    PlotReadout *readout() const;
+    PlotActions *actions() const;
+
+    // Whether the run before is shown beside this one (the window's shared switch).
+    bool comparing() const;
+    // After the switch changed: the run before shown or taken away, axes, summary, replot.
+    void comparisonChanged();
+
+    // The plot's series as the table "Копировать данные" copies: this run's in legend order,
+    // then, while compared, the run before's in the same order.
+    QVector<TableColumn> table() const;
+
+protected:
+    struct Style
+    {
+        QString unit;           // after every value in the readout: "чел.", "у.е."
+        bool fractions = false; // levels written with decimals
+        int leftLabelLimit = 0; // the left axis' longest full label, 0 for no limit
+        int minimumHeight = 0;  // of the plot, whatever its legend needs
+    };
+
+    // The plot is styled already; the subclass attaches its items, adds their tracks and
+    // then calls finishSetUp().
+    PlotPanel(QwtPlot *plot, QAction *compare, const Style &style);
+
+    // One series of the plot: this run's item and the run before's, which follows it. A
+    // further item of the same series (the spread of many runs) belongs here too.
+    struct Track
+    {
+        QwtPlotItem *current = nullptr;
+        // The run before: a curve (of a curve, or the stage chart's step line) or a histogram.
+        QwtPlotCurve *previousCurve = nullptr;
+        QwtPlotHistogram *previousHistogram = nullptr;
+        // What the run before showed, kept whether or not it is shown.
+        QVector<QPointF> previousPoints;
+        QVector<QwtIntervalSample> previousIntervals;
+
+        QwtPlotItem *previous() const;
+        bool empty() const { return previousPoints.isEmpty() && previousIntervals.isEmpty(); }
+    };
+
+    // The run before of a curve: the same series, thin and dashed, below this run's line.
+    void followCurve(QwtPlotCurve *current);
+    // The run before of a histogram: its outline over this run's columns.
+    void followHistogram(QwtPlotHistogram *current);
+    // The run before of a stacked chart: the first `bars` bars' total as a step line, titled.
+    void followChart(QwtPlotMultiBarChart *current, const QString &title, int bars);
+
+    void finishSetUp();
+
+    const std::vector<Track> &tracks() const { return trackList; }
+
+    // Around an update: keepRun() before the items get this run's samples (what they held
+    // becomes the run before), finishRun() after it with the ranges the run sets (the left
+    // axis scaled to the data when yMax is not a number) and its summary; then replot.
+    void keepRun();
+    void finishRun(double xMax, double yMax, const QString &summary);
+
+    // The run before in one sentence, from what the tracks keep; empty if there is nothing.
+    virtual QString previousSummary() const = 0;
+
+    static constexpr double kScaledToData = std::numeric_limits<double>::quiet_NaN();
+
+private:
+    bool previousShown() const;
+    void showPrevious();
+    void settle();
+
+    QwtPlot *thePlot;
+    QAction *compare;
+    Style style;
+    std::vector<Track> trackList;
+    QwtPlotCurve *marker = nullptr; // the legend entry "Предыдущий запуск"
+    int chartBars = 0;              // of the stage chart's step line
+
+    bool updated = false;
+    double xMax = 0;
+    double yMax = kScaledToData;
+    bool hadRun = false; // a run before this one, whose ranges follow
+    double previousXMax = 0;
+    double previousYMax = kScaledToData;
+    QString runSummary;
+    QString previousRunSummary;
+};
+
+// "Течение эпидемии": the infected, the uninfected and the dead.
+class CoursePanel : public PlotPanel
+{
+    Q_OBJECT
+
+public:
+    CoursePanel(QwtPlot *plot, QAction *compare);
+    void update(const QVector<QPointF> &infected, const QVector<QPointF> &uninfected,
+                const QVector<QPointF> &dead, int population);
+
+    QwtPlotCurve *infectedCurve = nullptr;
+    QwtPlotCurve *uninfectedCurve = nullptr;
+    QwtPlotCurve *deadCurve = nullptr;
+
+protected:
+    QString previousSummary() const override;
+};
+
+// "Динамика заболевания": the four stages stacked, one column per half-day step.
+class StagePanel : public PlotPanel
+{
+    Q_OBJECT
+
+public:
+    StagePanel(QwtPlot *plot, QAction *compare);
+    void update(const QList<double> &activeBars, const QList<double> &incubationBars,
+                const QList<double> &terminalBars, const QList<double> &healthyBars);
+
+    QwtPlotMultiBarChart *stageChart = nullptr;
+
+protected:
+    QString previousSummary() const override;
+};
+
+// "Смертность / выздоровление": deaths and recoveries per two days.
+class DailyPanel : public PlotPanel
+{
+    Q_OBJECT
+
+public:
+    DailyPanel(QwtPlot *plot, QAction *compare);
+    void update(const QList<double> &deathsPerDay, const QList<double> &recoveriesPerDay);
+
+    QwtPlotHistogram *deathsHistogram = nullptr;
+    QwtPlotHistogram *recoveriesHistogram = nullptr;
+
+protected:
+    QString previousSummary() const override;
+};
+
+// "Больницы": the occupied beds.
+class HospitalPanel : public PlotPanel
+{
+    Q_OBJECT
+
+public:
+    HospitalPanel(QwtPlot *plot, QAction *compare);
+    void update(const QVector<QPointF> &occupiedBeds, double bedsFullAt);
+
+    QwtPlotCurve *hospitalCurve = nullptr;
+
+protected:
+    QString previousSummary() const override;
+};
+
+// "Обстановка": infectiousness of the surroundings, panic and social activity.
+class SituationPanel : public PlotPanel
+{
+    Q_OBJECT
+
+public:
+    SituationPanel(QwtPlot *plot, QAction *compare);
+    void update(const QVector<QPointF> &infectiousness, const QVector<QPointF> &activity,
+                const QVector<QPointF> &panic);
+
+    QwtPlotCurve *infectiousnessCurve = nullptr;
+    QwtPlotCurve *panicCurve = nullptr;
+    QwtPlotCurve *activityCurve = nullptr;
+
+protected:
+    QString previousSummary() const override;
+};
