@@ -144,7 +144,9 @@ public:
 
     // The toolkit's interface goes with its action: nothing is asked of it after that.
     bool isValid() const override { return menu && action && toolkit->isValid(); }
-    QObject *object() const override { return action; }
+    // None: the cache finds the toolkit's interface by its action, which one action in
+    // several menus shares, and this one by its menu.
+    QObject *object() const override { return nullptr; }
     QWindow *window() const override { return toolkit->window(); }
     QAccessibleInterface *childAt(int, int) const override { return nullptr; }
     QAccessibleInterface *parent() const override

@@ -122,7 +122,7 @@ void nameParts(QwtPlot *plot)
     plot->canvas()->setAccessibleName(title);
     for (int axis : {QwtPlot::xBottom, QwtPlot::yLeft})
         plot->axisWidget(axis)->setAccessibleName(
-            QStringLiteral("Ось: %1").arg(plot->axisTitle(axis).text()));
+            QStringLiteral("Ось: %1").arg(Readout::spokenUnitName(plot->axisTitle(axis).text())));
     if (auto *legend = qobject_cast<QwtLegend *>(plot->legend())) {
         legend->setAccessibleName(QStringLiteral("Легенда"));
         for (QwtLegendLabel *label : legend->contentsWidget()->findChildren<QwtLegendLabel *>())
@@ -364,14 +364,15 @@ void PlotPanel::finishRun(double xMax, double yMax, const QString &summary)
     this->xMax = xMax;
     this->yMax = yMax;
     runSummary = summary;
-    settle();
+    settle(true);
 }
 
 void PlotPanel::comparisonChanged()
 {
     if (!updated)
         return;
-    settle();
+    // The same run, shown with the one before or without it: the cursor stays where it is.
+    settle(false);
     thePlot->replot();
 }
 
@@ -383,7 +384,7 @@ bool PlotPanel::previousShown() const
                        [](const Track &track) { return !track.empty(); });
 }
 
-void PlotPanel::settle()
+void PlotPanel::settle(bool newRun)
 {
     showPrevious();
     double x = xMax;
@@ -400,7 +401,7 @@ void PlotPanel::settle()
             said += QLatin1Char(' ') + previousRunSummary;
     }
     actions()->setWholeRun(x, y);
-    readout()->setSummary(said);
+    readout()->setSummary(said, newRun);
 }
 
 void PlotPanel::showPrevious()

@@ -101,7 +101,7 @@ protected:
 private:
     bool previousShown() const;
     void showPrevious();
-    void settle();
+    void settle(bool newRun);
 
     QwtPlot *thePlot;
     QAction *compare;

@@ -153,10 +153,12 @@ bool isPreviousRun(const QwtPlotItem *item)
     return item->title().text().endsWith(Readout::previousRunSuffix());
 }
 
-// A place past the end of the shorter run before: the day its last point belongs to.
-void notePreviousEnd(Readout *readout, double lastX)
+// A place past the end of the shorter run before: the days it ran, as its end was
+// announced ("дней: 100"), which is where its time axis ended: its last point + 1, the end of
+// its last daily entry.
+void notePreviousEnd(Readout *readout, double end)
 {
-    readout->previousRunEndDay = std::max(readout->previousRunEndDay, Readout::dayOf(lastX));
+    readout->previousRunEndDay = std::max(readout->previousRunEndDay, Readout::dayOf(end));
 }
 
 } // namespace
@@ -243,7 +245,7 @@ Readout PlotReadout::readoutAt(double x, double slack) const
                 readout.entries.append(
                     {inSentence(line->title().text()), line->sample(int(column)).y()});
             else if (isPreviousRun(line) && stepsOf(line) > 0)
-                notePreviousEnd(&readout, Readout::stepX(stepsOf(line) - 1));
+                notePreviousEnd(&readout, Readout::stepX(stepsOf(line) - 1) + 1);
         }
         return readout;
     }
@@ -302,7 +304,7 @@ Readout PlotReadout::readoutAt(double x, double slack) const
         if (at < int(curve->dataSize()))
             readout.entries.append({inSentence(curve->title().text()), curve->sample(at).y()});
         else if (isPreviousRun(curve))
-            notePreviousEnd(&readout, curve->sample(int(curve->dataSize()) - 1).x());
+            notePreviousEnd(&readout, curve->sample(int(curve->dataSize()) - 1).x() + 1);
     }
     return readout;
 }

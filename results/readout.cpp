@@ -107,6 +107,16 @@ QString Readout::people(double count)
     return spokenCount(count, nouns::people);
 }
 
+QString Readout::spokenUnitName(const QString &unit)
+{
+    const QString plain = unit.toLower();
+    if (plain == QStringLiteral("чел."))
+        return QStringLiteral("число человек");
+    if (plain == QStringLiteral("у.е."))
+        return QStringLiteral("условные единицы");
+    return unit;
+}
+
 QString Readout::spokenEntry(const QString &name, double value, bool withUnit) const
 {
     const double said = fractions ? value : double(qRound64(value));

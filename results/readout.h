@@ -66,6 +66,10 @@ struct Readout
     // series, "заражённые 3 916 чел. (предыдущий запуск: 12 004)"; without one, on its own.
     static QString previousRunSuffix();
 
+    // An axis' unit as spoken: "Чел." as "число человек", "у.е." as "условные единицы",
+    // others as they are ("Дни").
+    static QString spokenUnitName(const QString &unit);
+
     // A count of people as a screen reader should say it: ungrouped, the word in the number's
     // form ("1 человек", "3 человека", "12 человек"); "чел." is read as a syllable.
     static QString people(double count);

@@ -330,16 +330,18 @@ struct PlotName
     QwtPlot *GraphsDialogForm::*plot;
     const char *title;
     const char *leftAxis;
+    // Its name for assistive technology: the unit spelled out, not read as letters.
+    const char *leftAxisSpoken;
 };
 
 void PrintTo(const PlotName &c, std::ostream *os) { *os << c.title; }
 
 const PlotName kPlots[] = {
-    {"totalPlot", &GraphsDialogForm::totalPlot, "Течение эпидемии", "Чел."},
-    {"illPlot", &GraphsDialogForm::illPlot, "Динамика заболевания", "Чел."},
-    {"diePlot", &GraphsDialogForm::diePlot, "Смертность / выздоровление", "Чел."},
-    {"sitPlot", &GraphsDialogForm::sitPlot, "Обстановка", "у.е."},
-    {"hospitalPlot", &GraphsDialogForm::hospitalPlot, "Больницы", "Чел."},
+    {"totalPlot", &GraphsDialogForm::totalPlot, "Течение эпидемии", "Чел.", "число человек"},
+    {"illPlot", &GraphsDialogForm::illPlot, "Динамика заболевания", "Чел.", "число человек"},
+    {"diePlot", &GraphsDialogForm::diePlot, "Смертность / выздоровление", "Чел.", "число человек"},
+    {"sitPlot", &GraphsDialogForm::sitPlot, "Обстановка", "у.е.", "условные единицы"},
+    {"hospitalPlot", &GraphsDialogForm::hospitalPlot, "Больницы", "Чел.", "число человек"},
 };
 
 class PlotNames : public Accessibility, public ::testing::WithParamInterface<PlotName>
@@ -385,7 +387,7 @@ TEST_P(PlotNames, PlotIsAChartNamedOnceWithItsParts)
 
     EXPECT_EQ(str(accessibleText(p->axisWidget(QwtPlot::xBottom), QAccessible::Name)), "Ось: Дни");
     EXPECT_EQ(str(accessibleText(p->axisWidget(QwtPlot::yLeft), QAccessible::Name)),
-              std::string("Ось: ") + GetParam().leftAxis);
+              std::string("Ось: ") + GetParam().leftAxisSpoken);
 
     const auto *legend = qobject_cast<QwtLegend *>(p->legend());
     ASSERT_NE(legend, nullptr);
@@ -503,7 +505,7 @@ TEST_F(PlotSummaries, DailyGivesTheTotalsAndTheWorstTwoDays)
     const int i = int(worst - shown.deathsPerDay.begin());
     EXPECT_EQ(description(&GraphsDialogForm::diePlot),
               "Погибло всего: " + people(sum(shown.deathsPerDay)) + ", больше всего за два дня: " +
-                  people(*worst) + " (дни " + std::to_string(2 * i) + "–" +
+                  people(*worst) + " (дни " + std::to_string(2 * i + 1) + "–" +
                   std::to_string(2 * i + 2) + "). Выздоровлений всего: " +
                   n(sum(shown.recoveriesPerDay)) + ".");
 }
