@@ -31,9 +31,45 @@ using namespace std::chrono_literals;
 constexpr auto kStartTimeout = 40s;
 // How long a session waits for the Orca of another test run to end before it gives up.
 constexpr auto kOtherOrcaTimeout = 600s;
+// How far a busy machine may stretch a wait: longer than a key event's D-Bus call takes to
+// time out (25 s) with room for what follows it.
+constexpr auto kPatience = 90s;
+// Orca counts as still at work while its output grew within this.
+constexpr auto kBusy = 1500ms;
+// Quiet for this after a key: Orca has worked through what the key brought.
+constexpr auto kKeyQuiet = 300ms;
+// What Orca logs as it handles a key's release (43: "vvvvv PROCESS ATSPI_KEY_RELEASED_EVENT").
+const char kKeyReleased[] = "KEY_RELEASED_EVENT";
 const char kLauncher[] = "/usr/libexec/at-spi-bus-launcher";
-// What Orca says once it is up, in the C locale the session runs in.
+// What Orca says once it is up, in each language of the session.
 const char kOrcaOn[] = "Screen reader on.";
+const char kOrcaOnRussian[] = "Чтение с экрана включено.";
+
+// Orca's own words the tests hear, as patterns for both Orcas: Orca 48 says "button" where
+// 43 says "push button". The Russian ones are at-spi2-core's and Orca's translations.
+struct OrcaWord
+{
+    const char *english;
+    const char *pattern;
+    const char *russian;
+};
+const OrcaWord kOrcaWords[] = {
+    {"push button", "(push )?button", "(нажимаемая )?кнопка"},
+    {"page tab", "page tab", "вкладка страницы"},
+    {"page tab list", "page tab list", "список вкладок страницы"},
+    {"panel", "panel", "панель"},
+    {"chart", "chart", "диаграмма"},
+    {"check box", "check box", "кнопка-флажок"},
+    {"spin button", "spin button", "кнопка вращения"},
+    {"frame", "frame", "рамка"},
+    {"dialog", "dialog", "диалог"},
+    {"notification", "notification", "уведомление"},
+    {"layered pane", "layered pane", "панель с уровнями"},
+    {"label", "label", "метка"},
+    {"text", "text", "текст"},
+    {"read only", "read only", "только для чтения"},
+    {"space", "space", "пробел"},
+};
 const char kSpeechPrefix[] = "SPEECH OUTPUT: '";
 // What the test's own surroundings may set and a user's desktop here does not: a headless
 // platform, the user's scaling settings, another desktop's theme, bus or display.
@@ -185,20 +221,24 @@ bool DesktopSession::start(const Options &wanted)
     std::filesystem::create_directories(home + "/.config/speech-dispatcher", ignored);
     std::filesystem::create_directories(runtime, ignored);
     chmod(runtime.c_str(), 0700);
-    // C locale: Orca's own words (roles, key names) the same on every machine.
+    // One locale for everything: Orca's own words (roles, key names) depend on it alone.
+    const std::string locale = options.locale.empty() ? "C.UTF-8" : options.locale;
     environment = {{"HOME", home},
                    {"XDG_RUNTIME_DIR", runtime},
                    {"XDG_CONFIG_HOME", home + "/.config"},
                    {"XDG_DATA_HOME", home + "/.local/share"},
                    {"XDG_CACHE_HOME", home + "/.cache"},
-                   {"LANG", "C.UTF-8"},
-                   {"LC_ALL", "C.UTF-8"},
+                   {"LANG", locale},
+                   {"LC_ALL", locale},
                    {"LANGUAGE", ""},
                    {"NO_AT_BRIDGE", ""},
                    {"GTK_MODULES", ""},
                    {"QT_QPA_PLATFORM", "xcb"},
                    // The widgets paint in software; no GL driver for every window.
                    {"QT_XCB_GL_INTEGRATION", "none"}};
+
+    if (locale.rfind("C.", 0) != 0 && locale != "C" && !buildLocale())
+        return false;
 
     server = std::make_unique<XvfbServer>(16 * options.dpi, 9 * options.dpi, options.dpi);
     std::string reason;
@@ -219,6 +259,50 @@ bool DesktopSession::start(const Options &wanted)
              "string:ScreenReaderEnabled variant:boolean:true",
              &out))
         return fail("cannot switch the AT-SPI bus' screen reader status on");
+    return true;
+}
+
+std::string DesktopSession::defaultLocale()
+{
+    const char *wanted = std::getenv("MIRELTA_ORCA_LOCALE");
+    return wanted && *wanted ? wanted : "C.UTF-8";
+}
+
+std::chrono::milliseconds DesktopSession::patience()
+{
+    return kPatience;
+}
+
+std::string DesktopSession::word(const std::string &english) const
+{
+    for (const OrcaWord &w : kOrcaWords)
+        if (english == w.english)
+            return russian() ? w.russian : w.pattern;
+    return english;
+}
+
+bool DesktopSession::buildLocale()
+{
+    // The machine may have no such locale and a test must not add one: it is compiled from
+    // Debian's sources (package locales) into the session's folder, which LOCPATH names.
+    const std::string &name = options.locale;
+    const std::size_t dot = name.find('.');
+    const std::string language = name.substr(0, dot);
+    std::string charmap = dot == std::string::npos ? "UTF-8" : name.substr(dot + 1);
+    if (charmap == "utf8")
+        charmap = "UTF-8";
+    const std::string folder = root + "/locale";
+    std::error_code ignored;
+    std::filesystem::create_directories(folder, ignored);
+    if (!std::filesystem::exists("/usr/share/i18n/locales/" + language))
+        return fail("no sources for the locale " + name +
+                    " in /usr/share/i18n/locales (Debian's package locales)");
+    std::string out;
+    if (!run("localedef -i '" + language + "' -f '" + charmap + "' '" + folder + "/" + name + "'",
+             &out)
+        || !std::filesystem::exists(folder + "/" + name + "/LC_CTYPE"))
+        return fail("localedef could not build " + name + " (Debian's package locales)");
+    environment.push_back({"LOCPATH", folder});
     return true;
 }
 
@@ -401,12 +485,13 @@ bool DesktopSession::startOrca()
     }
     orcaTerminal = terminal;
     reader = std::thread([this] { readOrca(); });
-    if (waitForSpoken(kOrcaOn, 0, std::chrono::duration_cast<std::chrono::milliseconds>(
-                                      kStartTimeout))
+    const std::string on = russian() ? kOrcaOnRussian : kOrcaOn;
+    if (waitForSpoken(on, 0, std::chrono::duration_cast<std::chrono::milliseconds>(
+                                 kStartTimeout))
         < 0) {
         std::lock_guard<std::mutex> lock(mutex);
         const std::size_t tail = debugLog.size() > 3000 ? debugLog.size() - 3000 : 0;
-        return fail("Orca did not say \"" + std::string(kOrcaOn) + "\" (Debian's package orca); "
+        return fail("Orca did not say \"" + on + "\" (Debian's package orca); "
                     "the end of its output:\n" + debugLog.substr(tail));
     }
     return true;
@@ -440,6 +525,9 @@ void DesktopSession::readOrca()
             debugLog += line;
             debugLog += '\n';
             ++debugLines;
+            if (line.find(kKeyReleased) != std::string::npos
+                && line.find("PROCESS") != std::string::npos)
+                ++keyReleases;
             changed.notify_all();
             if (debugLog.size() > (8u << 20))
                 debugLog.erase(0, debugLog.size() - (4u << 20));
@@ -462,7 +550,7 @@ bool DesktopSession::startProgram(const std::string &path)
     std::string out;
     if (!run("timeout 40 xdotool search --sync --onlyvisible --pid " + pid, &out) || out.empty())
         return fail("the program's window did not show within 40 s");
-    if (options.orca && waitForSpoken(" frame", before, 20000ms) < 0)
+    if (options.orca && waitForSpoken(std::regex(".* " + word("frame") + ".*"), before, 20000ms) < 0)
         return fail("Orca did not speak the program's window");
     return true;
 }
@@ -470,12 +558,58 @@ bool DesktopSession::startProgram(const std::string &path)
 bool DesktopSession::pressKeys(const std::vector<std::string> &keys)
 {
     for (const std::string &key : keys) {
+        std::size_t released = 0;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            released = keyReleases;
+        }
         std::string out;
         // One at a time, as a user types: each key is its own event with its own speech.
         if (!run("xdotool key --clearmodifiers '" + key + "'", &out))
             return fail("xdotool could not press " + key + " (Debian's package xdotool)");
+        if (options.orca && orca > 0)
+            waitForKeyHandled(released + 1);
     }
     return true;
+}
+
+void DesktopSession::waitForKeyHandled(std::size_t count) const
+{
+    // The program has the key once Orca has let it through; what the program then does comes
+    // to Orca as events, worked through when it falls quiet.
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        if (keysLogged
+            && !changed.wait_for(lock, kPatience, [&] { return keyReleases >= count; }))
+            keysLogged = false; // an Orca that logs keys otherwise: only the quiet counts
+    }
+    waitForSilence(kKeyQuiet, kPatience);
+}
+
+template <typename Match>
+long DesktopSession::waitFor(Match match, std::size_t from, std::chrono::milliseconds timeout) const
+{
+    std::unique_lock<std::mutex> lock(mutex);
+    long found = -1;
+    const auto heard = [&] {
+        for (std::size_t i = from; i < utterances.size(); ++i)
+            if (match(utterances[i])) {
+                found = long(i);
+                return true;
+            }
+        return false;
+    };
+    if (changed.wait_for(lock, timeout, heard))
+        return found;
+    // Past the bound: a busy Orca may still be on its way there; a quiet one has said all.
+    const auto last = std::chrono::steady_clock::now() + kPatience;
+    for (;;) {
+        const std::size_t lines = debugLines;
+        if (!changed.wait_for(lock, kBusy, [&] { return heard() || debugLines != lines; }))
+            return -1;
+        if (found >= 0 || std::chrono::steady_clock::now() >= last)
+            return found;
+    }
 }
 
 std::vector<std::string> DesktopSession::spoken() const
@@ -493,33 +627,15 @@ std::size_t DesktopSession::spokenCount() const
 long DesktopSession::waitForSpoken(const std::string &text, std::size_t from,
                                    std::chrono::milliseconds timeout) const
 {
-    std::unique_lock<std::mutex> lock(mutex);
-    long found = -1;
-    changed.wait_for(lock, timeout, [&] {
-        for (std::size_t i = from; i < utterances.size(); ++i)
-            if (utterances[i].find(text) != std::string::npos) {
-                found = long(i);
-                return true;
-            }
-        return false;
-    });
-    return found;
+    return waitFor([&](const std::string &u) { return u.find(text) != std::string::npos; }, from,
+                   timeout);
 }
 
 long DesktopSession::waitForSpoken(const std::regex &pattern, std::size_t from,
                                    std::chrono::milliseconds timeout) const
 {
-    std::unique_lock<std::mutex> lock(mutex);
-    long found = -1;
-    changed.wait_for(lock, timeout, [&] {
-        for (std::size_t i = from; i < utterances.size(); ++i)
-            if (std::regex_match(utterances[i], pattern)) {
-                found = long(i);
-                return true;
-            }
-        return false;
-    });
-    return found;
+    return waitFor([&](const std::string &u) { return std::regex_match(u, pattern); }, from,
+                   timeout);
 }
 
 void DesktopSession::waitForSilence(std::chrono::milliseconds quiet,

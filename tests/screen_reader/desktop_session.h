@@ -24,6 +24,11 @@
 //
 // Every process runs in a process group of its own and ends with the session, or with
 // the test process; the private folders go with the session.
+//
+// A loaded machine slows Orca down by seconds, tens of seconds where a key event's D-Bus
+// call to it times out. So each key pressed waits until Orca has handled it and worked its
+// queue through, and every wait for words polls up to a generous bound: a test that hears
+// what it expects goes on at once, one that never hears it still fails.
 class DesktopSession
 {
 public:
@@ -33,7 +38,12 @@ public:
         bool orca = true;
         // Set for the program only, e.g. {"QT_SCALE_FACTOR", "1.04"}.
         std::vector<std::pair<std::string, std::string>> programEnvironment;
+        // The whole session's locale, Orca's own words included: "C.UTF-8", or
+        // "ru_RU.UTF-8", which the session builds for itself (the machine needs none but
+        // Debian's locale sources). By default MIRELTA_ORCA_LOCALE, else C.UTF-8.
+        std::string locale = defaultLocale();
     };
+    static std::string defaultLocale();
 
     DesktopSession();
     ~DesktopSession();
@@ -54,7 +64,8 @@ public:
     // The private folder everything of the session lives in.
     const std::string &folder() const { return root; }
 
-    // Keys as xdotool names them ("Tab", "ctrl+Return", "Home"), one after the other.
+    // Keys as xdotool names them ("Tab", "ctrl+Return", "Home"), one after the other, each
+    // once Orca has handled the one before and has gone quiet.
     bool pressKeys(const std::vector<std::string> &keys);
 
     // Everything Orca spoke so far, one utterance a line, in order.
@@ -62,7 +73,9 @@ public:
     // How many utterances there are so far: where to look from for what comes next.
     std::size_t spokenCount() const;
     // Waits until an utterance from index `from` on contains `text`; returns its index, or
-    // -1 when none came within the timeout.
+    // -1 when none came within the timeout. The timeout is what an idle machine needs: a
+    // busy one gets up to patience() more while Orca is still at work (its output growing),
+    // so a quiet Orca that said something else ends the wait in time.
     long waitForSpoken(const std::string &text, std::size_t from,
                        std::chrono::milliseconds timeout) const;
     // The same for an utterance that the pattern matches in whole.
@@ -83,6 +96,14 @@ public:
 
     // The major version of the Orca that runs (43 on Debian 12, 48 on Debian 13); 0 before.
     int orcaVersion() const { return orcaMajor; }
+    // Whether the session speaks Russian (its locale ru_*).
+    bool russian() const { return options.locale.rfind("ru", 0) == 0; }
+    // A word of Orca's own in the session's language, as a pattern that matches what Orca 43
+    // and 48 say: "push button" gives "(push )?button" or "(нажимаемая )?кнопка", "page tab"
+    // "page tab" or "вкладка страницы". The English words are those of the C locale.
+    std::string word(const std::string &english) const;
+    // The longest a session waits for Orca beyond an idle machine's bound.
+    static std::chrono::milliseconds patience();
 
     // Runs a command of the session's (with its DISPLAY, buses and HOME) and returns its
     // standard output; false if it failed.
@@ -95,7 +116,15 @@ private:
     bool startWindowManager();
     bool startSpeech();
     bool startOrca();
+    bool buildLocale();
     void readOrca();
+    // Waits, up to patience(), until Orca has logged `count` key releases and then been
+    // quiet for a moment.
+    void waitForKeyHandled(std::size_t count) const;
+    // Waits for a match from `from` on: the bound, then while Orca keeps working up to
+    // patience() more. The index, or -1.
+    template <typename Match>
+    long waitFor(Match match, std::size_t from, std::chrono::milliseconds timeout) const;
     // outputFd, unless -1, becomes the child's standard output, and its standard error
     // too unless errorFd says otherwise.
     pid_t startInSession(const std::vector<std::string> &args, int outputFd,
@@ -125,4 +154,6 @@ private:
     std::vector<std::chrono::steady_clock::time_point> times;
     std::string debugLog; // all of Orca's output, for a failing test's message
     std::size_t debugLines = 0;
+    std::size_t keyReleases = 0; // the key releases Orca has logged
+    mutable bool keysLogged = true; // false once a key went by without Orca logging it
 };

@@ -22,11 +22,12 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Each step is bounded generously: a loaded machine slows Orca several times over, and
-// timing is the benchmarks' business. A run computes before it is spoken: more for it.
-constexpr auto kStep = 3000ms;
-constexpr auto kRun = 15000ms;
-constexpr auto kWait = 10000ms;
+// Each step is bounded generously, and the session stretches a bound while Orca is still at
+// work: a loaded machine slows Orca several times over, and timing is the benchmarks'
+// business. A run computes before it is spoken: more for it.
+constexpr auto kStep = 10000ms;
+constexpr auto kRun = 30000ms;
+constexpr auto kWait = 30000ms;
 
 const char *const kFirstTab = "Параметры эпидемии";
 const char *const kSecondTab = "Противодействие";
@@ -104,8 +105,27 @@ protected:
 
     static std::regex containing(const std::string &text)
     {
-        // The texts here have no characters special to a pattern.
+        // The texts here have no characters special to a pattern but Orca's words' groups.
         return std::regex(".*" + text + ".*");
+    }
+
+    // A pattern with Orca's own words in braces ("^Жёсткие меры {push button}.*"), put in the
+    // session's language.
+    static std::regex spoken(const std::string &pattern)
+    {
+        std::string out;
+        std::size_t at = 0;
+        for (std::size_t open; (open = pattern.find('{', at)) != std::string::npos;) {
+            const std::size_t close = pattern.find('}', open);
+            out += pattern.substr(at, open - at) + session->word(pattern.substr(open + 1, close - open - 1));
+            at = close + 1;
+        }
+        return std::regex(out + pattern.substr(at));
+    }
+    // Whether an utterance holds Orca's word (in the session's language).
+    static bool holds(const std::string &utterance, const char *english)
+    {
+        return std::regex_search(utterance, std::regex(session->word(english)));
     }
 
     static std::unique_ptr<DesktopSession> session;
@@ -127,7 +147,7 @@ struct Widget
 const Widget kWidgets[] = {
     {"Население", "^Население:.*", "Tab"},
     {"Моделировать на", "^Моделировать на:.*", "shift+Tab"},
-    {"Моделировать", "^Моделировать (push )?button.*", "shift+Tab"},
+    {"Моделировать", "^Моделировать {push button}.*", "shift+Tab"},
 };
 
 struct TabKey
@@ -140,9 +160,9 @@ struct TabKey
 };
 
 const TabKey kTabKeys[] = {
-    {"ctrl+Next", "ctrl+Prior", kSecondTab, "^Меры отсутствуют (push )?button.*"},
+    {"ctrl+Next", "ctrl+Prior", kSecondTab, "^Меры отсутствуют {push button}.*"},
     {"ctrl+Prior", "ctrl+Next", kLastTab, "^Точный режим.*"},
-    {"ctrl+Tab", "ctrl+shift+Tab", kSecondTab, "^Меры отсутствуют (push )?button.*"},
+    {"ctrl+Tab", "ctrl+shift+Tab", kSecondTab, "^Меры отсутствуют {push button}.*"},
     {"ctrl+shift+Tab", "ctrl+Tab", kLastTab, "^Точный режим.*"},
 };
 
@@ -172,19 +192,19 @@ TEST_P(SpokenTabKeys, SwitchFromTheWidgetSayTheNewTabAndLeaveItsValue)
 {
     const Widget &widget = GetParam().widget;
     const TabKey &key = GetParam().key;
-    const std::string before = moveTo(widget.reachedBy, std::regex(widget.focused));
+    const std::string before = moveTo(widget.reachedBy, spoken(widget.focused));
     ASSERT_FALSE(before.empty());
     // The new tab by its name, as the keyboard lands on it.
-    press(key.key, containing(std::string(key.reaches) + " page tab"), key.reaches);
+    press(key.key, spoken(std::string(".*") + key.reaches + " {page tab}.*"), key.reaches);
     session->waitForSilence(500ms, kWait);
     // On the new page: Tab reaches its first widget.
-    press("Tab", std::regex(key.firstThere), key.firstThere);
+    press("Tab", spoken(key.firstThere), key.firstThere);
     session->waitForSilence(500ms, kWait);
-    press(key.back, containing(std::string(kFirstTab) + " page tab"), kFirstTab);
+    press(key.back, spoken(std::string(".*") + kFirstTab + " {page tab}.*"), kFirstTab);
     session->waitForSilence(500ms, kWait);
     // Back on the first tab's bar and from there on the widget: the same words, the value
     // included (a spin box stepped by the keys would say another number).
-    const std::string after = moveTo(widget.reachedBy, std::regex(widget.focused));
+    const std::string after = moveTo(widget.reachedBy, spoken(widget.focused));
     EXPECT_EQ(after, before);
     // The next case starts from the bar, a key or two from its widget.
     session->pressKeys({"ctrl+Next", "ctrl+Prior"});
@@ -205,22 +225,22 @@ INSTANTIATE_TEST_SUITE_P(Keys, SpokenTabKeys, ::testing::ValuesIn(tabCases()),
 TEST_F(SpokenMainWindow, EnteringTheMeasuresListNamesItWithNoPaneNorFrameAround)
 {
     const std::size_t start = session->spokenCount();
-    press("ctrl+Next", containing(std::string(kSecondTab) + " page tab"), kSecondTab);
+    press("ctrl+Next", spoken(std::string(".*") + kSecondTab + " {page tab}.*"), kSecondTab);
     session->waitForSilence(500ms, kWait);
     moveTo("Tab", std::regex("^Жёсткие меры.*"));
     const std::size_t entering = session->spokenCount();
-    press("Tab", std::regex("^Карантин для приезжающих check box.*"), "the first measure");
+    press("Tab", spoken("^Карантин для приезжающих {check box}.*"), "the first measure");
     session->waitForSilence(500ms, kWait);
     // The group's name as focus enters it, before the first measure.
-    EXPECT_GE(session->waitForSpoken(std::regex("^Меры противодействия panel\\.?$"), entering,
+    EXPECT_GE(session->waitForSpoken(spoken("^Меры противодействия {panel}\\.?$"), entering,
                                      kStep),
               0)
         << said(entering);
     // From the tab's name on: no unnamed pane around the page, no frame for a row.
     const std::vector<std::string> heard = session->spoken();
     for (std::size_t i = start; i < heard.size(); ++i) {
-        EXPECT_EQ(heard[i].find("layered pane"), std::string::npos) << heard[i];
-        EXPECT_EQ(heard[i].find("frame"), std::string::npos) << heard[i];
+        EXPECT_FALSE(holds(heard[i], "layered pane")) << heard[i];
+        EXPECT_FALSE(holds(heard[i], "frame")) << heard[i];
     }
 }
 
@@ -245,7 +265,7 @@ TEST_F(SpokenMainWindow, APresetNamesItsMeasuresAndAPressCountsThem)
         session->waitForSilence(500ms, kWait);
     }
     const std::size_t next = session->spokenCount();
-    press("Tab", std::regex("^Жёсткие меры (push )?button.*"), "the next preset");
+    press("Tab", spoken("^Жёсткие меры {push button}.*"), "the next preset");
     EXPECT_LT(session->waitForSpoken("Оптимальные меры", next, 500ms), 0)
         << "the keyboard was not on the button it pressed; Orca said:\n" << said(next);
     moveTo("shift+Tab", std::regex("^Оптимальные меры.*"));
@@ -261,7 +281,7 @@ TEST_F(SpokenMainWindow, ARunAnnouncesItselfAndEscapeReturns)
     EXPECT_GE(session->waitForSpoken("Моделирование завершено, дней: 100.", before, kStep), 0)
         << "the end of the run was never spoken; Orca said:\n" << said(before);
     if (session->orcaVersion() < 48) {
-        EXPECT_GE(session->waitForSpoken(std::regex("^Течение эпидемии chart.*"), before, kStep), 0)
+        EXPECT_GE(session->waitForSpoken(spoken("^Течение эпидемии {chart}.*"), before, kStep), 0)
             << "the course plot was never spoken; Orca said:\n" << said(before);
         // Its summary: the run's figures in words.
         EXPECT_GE(session->waitForSpoken(std::regex("^Пик заражённых: [0-9]+ человек(а)?, .*"),
@@ -295,7 +315,7 @@ TEST_F(SpokenMainWindow, ARunFromTheResultsIsSpokenAsTheWindowsNotice)
     // as the window's notice.
     before = session->spokenCount();
     ASSERT_TRUE(session->pressKeys({"ctrl+Return"})) << session->error();
-    EXPECT_GE(session->waitForSpoken(std::regex("^(notification )?Моделирование завершено, "
+    EXPECT_GE(session->waitForSpoken(spoken("^({notification} )?Моделирование завершено, "
                                                 "дней: 100\\. Течение эпидемии\\. "
                                                 "Пик заражённых: [0-9]+ человек(а)?, .*"),
                                      before, kRun),
