@@ -351,7 +351,7 @@ class CursorPoint : public Leaf
 {
 public:
     // The owner is the canvas.
-    CursorPoint(QWidget *canvas, double x) : Leaf(canvas), x(x) {}
+    CursorPoint(QWidget *canvas, double x, int repeat) : Leaf(canvas), x(x), repeat(repeat) {}
 
     double place() const { return x; }
 
@@ -368,9 +368,12 @@ public:
         const PlotReadout *readout = readoutOfCanvas(owner);
         if (!readout)
             return QRect();
-        // The cursor line, a few pixels wide, across the canvas.
+        // The cursor line, a few pixels wide, across the canvas; a pixel wider every other
+        // time the same place is said again, or a screen reader takes the new object (same
+        // name and place) for the old one and stays silent.
         const int line = readout->pixelAt(x);
-        const QRect strip(owner->mapToGlobal(QPoint(line - 2, 0)), QSize(5, owner->height()));
+        const QRect strip(owner->mapToGlobal(QPoint(line - 2, 0)),
+                          QSize(5 + repeat % 2, owner->height()));
         return inDevicePixels(strip, owner);
     }
     QAccessible::Role role() const override { return QAccessible::ListItem; }
@@ -390,6 +393,7 @@ public:
 
 private:
     double x;
+    int repeat;
 };
 
 // A plot's canvas: the chart, named by the plot's title, which holds the keyboard focus (a
@@ -461,7 +465,7 @@ public:
         if (found == points.end())
             found = points
                         .emplace(key, QAccessible::registerAccessibleInterface(
-                                          new CursorPoint(widget(), x)))
+                                          new CursorPoint(widget(), x, repeat)))
                         .first;
         return QAccessible::accessibleInterface(found->second);
     }

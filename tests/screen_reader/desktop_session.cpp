@@ -69,6 +69,8 @@ const OrcaWord kOrcaWords[] = {
     {"text", "text", "текст"},
     {"read only", "read only", "только для чтения"},
     {"space", "space", "пробел"},
+    {"checked", "checked", "отмечено"},
+    {"not checked", "not checked", "не отмечено"},
 };
 const char kSpeechPrefix[] = "SPEECH OUTPUT: '";
 // What the test's own surroundings may set and a user's desktop here does not: a headless
