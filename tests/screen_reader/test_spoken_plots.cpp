@@ -174,9 +174,10 @@ TEST_P(SpokenPlots, EveryStepOfTheDayCursorIsSpoken)
     for (std::size_t i = before; i < heard.size(); ++i) {
         if (heard[i].find(plot.title) != std::string::npos) {
             ++named;
-            EXPECT_EQ(heard[i], std::string(plot.title) + " chart.");
+            // In the session's language: "chart" or "диаграмма".
+            EXPECT_EQ(heard[i], std::string(plot.title) + " " + session->word("chart") + ".");
         }
-        EXPECT_EQ(heard[i].find("frame"), std::string::npos) << heard[i];
+        EXPECT_EQ(heard[i].find(session->word("frame")), std::string::npos) << heard[i];
     }
     EXPECT_EQ(named, 1) << said(before);
 
