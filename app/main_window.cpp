@@ -6,6 +6,8 @@
 #include "form_reader.h"
 #include "graphs_dialog.h"
 #include "graphs_dialog_form.h"
+#include "label_relations.h"
+#include "limit_notice.h"
 #include "main_window_form.h"
 #include "measure_catalogue.h"
 #include "preset_feedback.h"
@@ -55,6 +57,7 @@ MainWindow::MainWindow(QWidget *parent)
 {
     // Before any widget is asked for its accessible interface.
     installAccessibility();
+    installLabelRelations();
     ui->setupForm(this);
     graphsDialog = new GraphsDialog(this);
     // While the run computes the keyboard stays where it was; the results take it once
@@ -62,6 +65,11 @@ MainWindow::MainWindow(QWidget *parent)
     graphsDialog->setAttribute(Qt::WA_ShowWithoutActivating);
     createMeasureRows();
     addTabKeys(this, ui->tabWidget);
+    speakTabsWithTheirPlace(ui->tabWidget);
+    addEnterPresses(this);
+    addEnterPresses(graphsDialog);
+    // After the rows: their day boxes too.
+    announceLimits(this);
     new ResultsKeys(graphsDialog, this, ui->pushButton);
     const std::pair<QPushButton *, Preset> presets[] = {
         {ui->pushButton_noMeasures, Preset::NoMeasures},
@@ -87,6 +95,9 @@ void MainWindow::createMeasureRows()
     }
     for (const MeasureEntry &entry : kMeasureCatalogue)
         measures[entry.id]->setName(QString::fromUtf8(entry.caption));
+    // "Срок от начала эпидемии:" captions its row's day box, which is named in full.
+    for (CounterMeasure *row : measures)
+        captionFor(row->form()->label, row->form()->spinBox);
 
     // Between the preset buttons and the bottom bar, each day box after its check box
     // (Tab passes over it while the row is off). Focus brought into the list by Tab

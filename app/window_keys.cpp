@@ -4,7 +4,9 @@
 
 #include <QAccessible>
 #include <QCoreApplication>
+#include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QPushButton>
 #include <QShortcut>
@@ -23,6 +25,89 @@ void stepTab(QTabWidget *tabs, int step)
     if (!bar->hasFocus())
         bar->setFocus(Qt::ShortcutFocusReason);
     tabs->setCurrentIndex(((tabs->currentIndex() + step) % count + count) % count);
+}
+
+namespace {
+
+// Sees the keys every widget of its window left alone: they come up to the window.
+class EnterPresses : public QObject
+{
+public:
+    explicit EnterPresses(QWidget *window) : QObject(window), window(window)
+    {
+        window->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != window || event->type() != QEvent::KeyPress)
+            return false;
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+        if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
+            || modifiers != Qt::NoModifier || key->isAutoRepeat())
+            return false;
+        // A push button passes Return on (outside a dialog); a spin box has committed its
+        // value by now and is not a button.
+        auto *button = qobject_cast<QPushButton *>(QApplication::focusWidget());
+        if (!button || button->window() != window || !button->isEnabled())
+            return false;
+        button->animateClick();
+        return true;
+    }
+
+private:
+    QWidget *window;
+};
+
+// The bar's own focus event says "list of tabs"; its current tab's, sent once that one is
+// out, is what a screen reader keeps.
+class TabBarFocus : public QObject
+{
+public:
+    explicit TabBarFocus(QTabBar *bar) : QObject(bar), bar(bar) { bar->installEventFilter(this); }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == bar && event->type() == QEvent::FocusIn)
+            QMetaObject::invokeMethod(this, [this] { sayCurrentTab(); }, Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    void sayCurrentTab()
+    {
+        if (!bar->hasFocus() || bar->currentIndex() < 0 || !QAccessible::isActive())
+            return;
+        QAccessibleEvent focus(bar, QAccessible::Focus);
+        focus.setChild(bar->currentIndex());
+        QAccessible::updateAccessibility(&focus);
+    }
+
+    QTabBar *bar;
+};
+
+} // namespace
+
+QString tabPlaceText(const QString &tab, int index, int count)
+{
+    return QCoreApplication::translate("MainWindow", "%1, вкладка %2 из %3")
+        .arg(tab)
+        .arg(index + 1)
+        .arg(count);
+}
+
+void speakTabsWithTheirPlace(QTabWidget *tabs)
+{
+    QTabBar *bar = tabs->tabBar();
+    for (int i = 0; i < tabs->count(); ++i)
+        bar->setAccessibleTabName(i, tabPlaceText(tabs->tabText(i), i, tabs->count()));
+    new TabBarFocus(bar);
+}
+
+void addEnterPresses(QWidget *window)
+{
+    new EnterPresses(window);
 }
 
 void addTabKeys(QWidget *window, QTabWidget *tabs)

@@ -16,6 +16,18 @@ void addTabKeys(QWidget *window, QTabWidget *tabs);
 // One step through the tabs (wrapping), as the keys above take it.
 void stepTab(QTabWidget *tabs, int step);
 
+// Each tab of `tabs` is named for assistive technology with its place, "Противодействие,
+// вкладка 2 из 3" (the screen shows the tab's text alone), and the keyboard coming to the bar
+// (Tab, a click, the window's start) goes out as the focus on its current tab, as the tab
+// keys' does: the bar is heard one way, never as the list of tabs.
+void speakTabsWithTheirPlace(QTabWidget *tabs);
+QString tabPlaceText(const QString &tab, int index, int count);
+
+// Return and Enter press the focused push button of `window` as Space does, whichever
+// button it is (added later too): other desktops' users and Orca's expect it. A spin box
+// keeps them to commit its value and presses nothing. A key held down presses once.
+void addEnterPresses(QWidget *window);
+
 // The results window's way back and forth: the run key of `run` (Ctrl+Return) runs again from
 // there with the form's values, and once the results are hidden (Escape, or closed) the main
 // window takes the keyboard again, on the widget that last had it there.

@@ -438,7 +438,9 @@ class TabKeys : public Announce,
 {
 };
 
-const char *const kTabNames[] = {"Параметры эпидемии", "Противодействие", "О программе"};
+// Each tab with its place, as the screen reader says it.
+const char *const kTabNames[] = {"Параметры эпидемии, вкладка 1 из 3",
+                                 "Противодействие, вкладка 2 из 3", "О программе, вкладка 3 из 3"};
 
 TEST_P(TabKeys, SwitchTheTabFromEveryWidgetAndSayItsName)
 {
@@ -479,6 +481,26 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<std::tuple<TabKey, TabPlace>> &info) {
         return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
     });
+
+// Tab into the bar (from the last widget round, or back from the first one) and a click on it:
+// the last focus event is the current tab's, as for the tab keys, not the bar's list.
+TEST_F(Announce, FocusComingToTheBarIsHeardAsItsCurrentTab)
+{
+    for (int tab : {0, 1, 2}) {
+        showTab(tab);
+        ui().pushButton->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();
+        EventRecorder events;
+        QTest::keyClick(ui().pushButton, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), tabBar());
+        EXPECT_EQ(spokenFocus(), kTabNames[tab]);
+        if (EventRecorder::bridgeOn()) {
+            ASSERT_FALSE(events.focusEvents().empty()) << "no focus event: nothing is spoken";
+            EXPECT_EQ(events.focusEvents().back(), kTabNames[tab]);
+        }
+    }
+}
 
 TEST_F(Announce, CtrlPageDownWrapsRoundTheTabsBothWays)
 {
@@ -701,5 +723,78 @@ TEST_F(Announce, EveryTabPageIsEnteredWithoutAnUnnamedLayeredPane)
     EXPECT_EQ(stack->role(), QAccessible::Client);
     EXPECT_EQ(stack->childCount(), 3) << "the pages stay in the tree below it";
 }
+
+} // namespace
+
+// ---------------------------------------------------------------- typing past a limit
+
+namespace {
+
+struct LimitCase
+{
+    const char *name;
+    QSpinBox *(*spinBox)(const MainWindow &);
+    const char *typed;
+    int stored;      // what the box holds after the keys
+    const char *said; // the notice, or "" for none
+};
+
+void PrintTo(const LimitCase &c, std::ostream *os) { *os << c.name; }
+
+const LimitCase kLimits[] = {
+    {"PopulationTenNines", [](const MainWindow &w) { return w.form()->spinBox_peopleCount; },
+     "9999999999", 9999999, "Наибольшее значение: 25000000"},
+    {"PopulationInRange", [](const MainWindow &w) { return w.form()->spinBox_peopleCount; },
+     "25000000", 25000000, ""},
+    {"PercentPastHundred", [](const MainWindow &w) { return w.form()->spinBox_contAct; },
+     "101", 10, "Наибольшее значение: 100"},
+    {"Days", [](const MainWindow &w) { return w.form()->daysSpinBox; }, "999", 99,
+     "Наибольшее значение: 500"},
+    {"MeasureDay", [](const MainWindow &w) {
+         w.measureRows()[4]->setChecked(true);
+         return w.measureRows()[4]->form()->spinBox;
+     }, "5001", 500, "Наибольшее значение: 500"},
+};
+
+class TypedPastTheLimit : public Announce, public ::testing::WithParamInterface<LimitCase>
+{
+};
+
+// The main window's notice, or "" where there is none yet.
+std::string noticeOf(QWidget *window)
+{
+    QAccessibleInterface *top = QAccessible::queryAccessibleInterface(window);
+    QAccessibleInterface *last = top->childCount() ? top->child(top->childCount() - 1) : nullptr;
+    return last && last->role() == QAccessible::Notification ? str(last->text(QAccessible::Name))
+                                                              : "";
+}
+
+TEST_P(TypedPastTheLimit, IsMetWithTheLimitAndStoresWhatFits)
+{
+    QSpinBox *box = GetParam().spinBox(*window);
+    for (QWidget *page = box; page; page = page->parentWidget())
+        if (ui().tabWidget->indexOf(page) >= 0)
+            ui().tabWidget->setCurrentWidget(page);
+    QCoreApplication::processEvents();
+    box->setFocus(Qt::TabFocusReason);
+    box->selectAll();
+    EventRecorder events;
+    QTest::keyClicks(box, QString::fromUtf8(GetParam().typed));
+    QCoreApplication::processEvents();
+    box->interpretText();
+    EXPECT_EQ(box->value(), GetParam().stored);
+    EXPECT_EQ(noticeOf(window.get()), GetParam().said);
+    if (EventRecorder::bridgeOn() && *GetParam().said) {
+        ASSERT_FALSE(events.notices().empty());
+        EXPECT_EQ(events.notices().back(), GetParam().said);
+    }
+    // The keyboard stays in the box.
+    EXPECT_EQ(QApplication::focusWidget(), box);
+}
+
+INSTANTIATE_TEST_SUITE_P(SpinBoxes, TypedPastTheLimit, ::testing::ValuesIn(kLimits),
+                         [](const ::testing::TestParamInfo<LimitCase> &info) {
+                             return std::string(info.param.name);
+                         });
 
 } // namespace

@@ -115,7 +115,7 @@ const std::vector<std::string> kPresets = {"Меры отсутствуют", "�
 
 const TabWalk kWalks[] = {
     {"Parameters", 0, {},
-     std::vector<std::string>{"Параметры эпидемии",
+     std::vector<std::string>{"Параметры эпидемии, вкладка 1 из 3",
                               // the city, top to bottom
                               "Население:", "Площадь:", "Вместимость больниц", "Предел паники",
                               "Скорость прироста паники", "Приток больных",
@@ -129,7 +129,7 @@ const TabWalk kWalks[] = {
                               "Качество обнаружения заражённых"}
          + kBottomBar},
     {"MeasuresAllOff", 1, {},
-     std::vector<std::string>{"Противодействие"} + kPresets
+     std::vector<std::string>{"Противодействие, вкладка 2 из 3"} + kPresets
          + std::vector<std::string>{"Карантин для приезжающих", "Проверки температуры",
                                     "Закрытие границы", "Отмена концертов",
                                     "Закрытие школ и ВУЗов", "Закрытие кафе-клубов-музеев",
@@ -140,7 +140,7 @@ const TabWalk kWalks[] = {
                                     "Вирусные тесты", "Разработка вакцины"}
          + kBottomBar},
     {"MeasuresFirstMiddleLastOn", 1, {0, 7, 14},
-     std::vector<std::string>{"Противодействие"} + kPresets
+     std::vector<std::string>{"Противодействие, вкладка 2 из 3"} + kPresets
          + std::vector<std::string>{"Карантин для приезжающих",
                                     dayBox("Карантин для приезжающих"), "Проверки температуры",
                                     "Закрытие границы", "Отмена концертов",
@@ -154,7 +154,7 @@ const TabWalk kWalks[] = {
                                     dayBox("Разработка вакцины")}
          + kBottomBar},
     {"About", 2, {},
-     std::vector<std::string>{"О программе", "Точный режим (работает медленно!)"} + kBottomBar},
+     std::vector<std::string>{"О программе, вкладка 3 из 3", "Точный режим (работает медленно!)"} + kBottomBar},
 };
 
 class TabOrder : public KeyboardWindow, public ::testing::WithParamInterface<TabWalk>
@@ -353,9 +353,9 @@ TEST_P(RunKey, CtrlReturnRunsFromAnywhereInTheWindow)
     EXPECT_TRUE(becomesActive(window.get()));
     EXPECT_EQ(QApplication::focusWidget(), place) << "focus on " << spokenFocus();
 
-    // Plain Return starts nothing.
+    // Plain Return starts nothing, but on the button itself, which it presses.
     QTest::keyClick(place, Qt::Key_Return);
-    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(runs, place == form.pushButton ? 2 : 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Everywhere, RunKey, ::testing::ValuesIn(kRunKeyPlaces),

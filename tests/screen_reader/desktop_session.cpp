@@ -44,6 +44,8 @@ const char kLauncher[] = "/usr/libexec/at-spi-bus-launcher";
 // What Orca says once it is up, in each language of the session.
 const char kOrcaOn[] = "Screen reader on.";
 const char kOrcaOnRussian[] = "Чтение с экрана включено.";
+// What Orca says as it ends at once because another one has just started.
+const char kOrcaBesideAnother[] = "Another screen reader process is already running";
 
 // Orca's own words the tests hear, as patterns for both Orcas: Orca 48 says "button" where
 // 43 says "push button". The Russian ones are at-spi2-core's and Orca's translations.
@@ -450,18 +452,29 @@ bool DesktopSession::startOrca()
 {
     // Orca starts only where no other Orca of the same user runs: that of another test run on
     // this machine (a fresh system's chroot included), or the user's own screen reader, which
-    // a test must not replace. Its turn comes once that one has ended.
+    // a test must not replace. Its turn comes once that one has ended; one that started in
+    // between makes this one give up at once, and the turn comes again.
     const auto turn = std::chrono::steady_clock::now() + kOtherOrcaTimeout;
     std::string others;
-    while (run("pgrep -u \"$(id -u)\" -x orca", &others)) {
-        if (std::chrono::steady_clock::now() >= turn)
-            return fail("another Orca of this user has run for " +
-                        std::to_string(std::chrono::duration_cast<std::chrono::seconds>(
-                                           kOtherOrcaTimeout).count()) +
-                        " s (process " + others.substr(0, others.find('\n')) +
-                        "); Orca refuses to start beside it");
-        std::this_thread::sleep_for(500ms);
+    for (;;) {
+        while (run("pgrep -u \"$(id -u)\" -x orca", &others)) {
+            if (std::chrono::steady_clock::now() >= turn)
+                return fail("another Orca of this user has run for " +
+                            std::to_string(std::chrono::duration_cast<std::chrono::seconds>(
+                                               kOtherOrcaTimeout).count()) +
+                            " s (process " + others.substr(0, others.find('\n')) +
+                            "); Orca refuses to start beside it");
+            std::this_thread::sleep_for(500ms);
+        }
+        const Started started = launchOrca();
+        if (started != Started::BesideAnother)
+            return started == Started::On;
+        stopOrca();
     }
+}
+
+DesktopSession::Started DesktopSession::launchOrca()
+{
     // "43.1" on Debian 12, "Orca version 48.1, AT-SPI2 version: …" on Debian 13.
     std::string version;
     if (run("orca --version", &version)) {
@@ -471,8 +484,10 @@ bool DesktopSession::startOrca()
     }
     int terminal = -1;
     int child = -1;
-    if (openpty(&terminal, &child, nullptr, nullptr, nullptr) != 0)
-        return fail(std::string("cannot open a pseudo-terminal: ") + std::strerror(errno));
+    if (openpty(&terminal, &child, nullptr, nullptr, nullptr) != 0) {
+        fail(std::string("cannot open a pseudo-terminal: ") + std::strerror(errno));
+        return Started::Failed;
+    }
     fcntl(terminal, F_SETFD, FD_CLOEXEC);
     fcntl(child, F_SETFD, FD_CLOEXEC);
     // The debug file on a terminal is written line by line. No braille display here: Orca
@@ -483,20 +498,48 @@ bool DesktopSession::startOrca()
     close(child);
     if (orca < 0) {
         close(terminal);
-        return false;
+        return Started::Failed;
     }
     orcaTerminal = terminal;
     reader = std::thread([this] { readOrca(); });
     const std::string on = russian() ? kOrcaOnRussian : kOrcaOn;
-    if (waitForSpoken(on, 0, std::chrono::duration_cast<std::chrono::milliseconds>(
-                                 kStartTimeout))
-        < 0) {
-        std::lock_guard<std::mutex> lock(mutex);
-        const std::size_t tail = debugLog.size() > 3000 ? debugLog.size() - 3000 : 0;
-        return fail("Orca did not say \"" + on + "\" (Debian's package orca); "
-                    "the end of its output:\n" + debugLog.substr(tail));
+    const auto deadline = std::chrono::steady_clock::now() + kStartTimeout;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (waitForSpoken(on, 0, 200ms) >= 0)
+            return Started::On;
+        int status = 0;
+        if (waitpid(orca, &status, WNOHANG) == orca) {
+            orca = -1;
+            std::lock_guard<std::mutex> lock(mutex);
+            if (debugLog.find(kOrcaBesideAnother) != std::string::npos)
+                return Started::BesideAnother;
+            break;
+        }
     }
-    return true;
+    std::lock_guard<std::mutex> lock(mutex);
+    const std::size_t tail = debugLog.size() > 3000 ? debugLog.size() - 3000 : 0;
+    fail("Orca did not say \"" + on + "\" (Debian's package orca); "
+         "the end of its output:\n" + debugLog.substr(tail));
+    return Started::Failed;
+}
+
+void DesktopSession::stopOrca()
+{
+    stopChild(orca);
+    stopping = true;
+    if (reader.joinable())
+        reader.join();
+    stopping = false;
+    if (orcaTerminal >= 0) {
+        close(orcaTerminal);
+        orcaTerminal = -1;
+    }
+    std::lock_guard<std::mutex> lock(mutex);
+    utterances.clear();
+    times.clear();
+    debugLog.clear();
+    debugLines = 0;
+    keyReleases = 0;
 }
 
 void DesktopSession::readOrca()
@@ -708,15 +751,7 @@ bool DesktopSession::run(const std::string &command, std::string *output) const
 void DesktopSession::stop()
 {
     stopChild(program);
-    stopChild(orca);
-    stopping = true;
-    if (reader.joinable())
-        reader.join();
-    stopping = false;
-    if (orcaTerminal >= 0) {
-        close(orcaTerminal);
-        orcaTerminal = -1;
-    }
+    stopOrca();
     stopChild(speech);
     stopChild(windowManager);
     stopChild(launcher);

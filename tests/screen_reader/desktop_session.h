@@ -116,6 +116,9 @@ private:
     bool startWindowManager();
     bool startSpeech();
     bool startOrca();
+    enum class Started { On, BesideAnother, Failed };
+    Started launchOrca();
+    void stopOrca();
     bool buildLocale();
     void readOrca();
     // Waits, up to patience(), until Orca has logged `count` key releases and then been

@@ -29,9 +29,13 @@ constexpr auto kStep = 10000ms;
 constexpr auto kRun = 30000ms;
 constexpr auto kWait = 30000ms;
 
-const char *const kFirstTab = "Параметры эпидемии";
-const char *const kSecondTab = "Противодействие";
-const char *const kLastTab = "О программе";
+// The tabs as Orca hears them, each with its place.
+const char *const kFirstTab = "Параметры эпидемии, вкладка 1 из 3";
+const char *const kSecondTab = "Противодействие, вкладка 2 из 3";
+const char *const kLastTab = "О программе, вкладка 3 из 3";
+// The label of the measures' day boxes: each box is named by its measure, so the label
+// read on its own is noise.
+const char *const kDayLabel = "Срок от начала эпидемии:";
 
 // One desktop with Orca and the program for the whole file: starting Orca takes seconds.
 // The cases run in the order written, each from where the one before left the keyboard.
@@ -195,12 +199,12 @@ TEST_P(SpokenTabKeys, SwitchFromTheWidgetSayTheNewTabAndLeaveItsValue)
     const std::string before = moveTo(widget.reachedBy, spoken(widget.focused));
     ASSERT_FALSE(before.empty());
     // The new tab by its name, as the keyboard lands on it.
-    press(key.key, spoken(std::string(".*") + key.reaches + " {page tab}.*"), key.reaches);
+    press(key.key, spoken(std::string("^") + key.reaches + " {page tab}\\.?$"), key.reaches);
     session->waitForSilence(500ms, kWait);
     // On the new page: Tab reaches its first widget.
     press("Tab", spoken(key.firstThere), key.firstThere);
     session->waitForSilence(500ms, kWait);
-    press(key.back, spoken(std::string(".*") + kFirstTab + " {page tab}.*"), kFirstTab);
+    press(key.back, spoken(std::string("^") + kFirstTab + " {page tab}\\.?$"), kFirstTab);
     session->waitForSilence(500ms, kWait);
     // Back on the first tab's bar and from there on the widget: the same words, the value
     // included (a spin box stepped by the keys would say another number).
@@ -222,10 +226,49 @@ INSTANTIATE_TEST_SUITE_P(Keys, SpokenTabKeys, ::testing::ValuesIn(tabCases()),
                              return name;
                          });
 
+TEST_F(SpokenMainWindow, TheTabBarIsHeardAsItsTabWithItsPlaceEveryWay)
+{
+    // At the start the keyboard is on the bar: the first tab, as the tab keys say a tab.
+    EXPECT_GE(session->waitForSpoken(spoken(std::string("^") + kFirstTab + " {page tab}\\.?$"), 0,
+                                     kStep),
+              0)
+        << said(0);
+    // Round the window by Tab and back by Shift+Tab: the same words.
+    moveTo("shift+Tab", spoken("^Моделировать {push button}.*"));
+    press("Tab", spoken(std::string("^") + kFirstTab + " {page tab}\\.?$"), kFirstTab);
+    session->waitForSilence(500ms, kWait);
+    moveTo("Tab", std::regex("^Население:.*"));
+    press("shift+Tab", spoken(std::string("^") + kFirstTab + " {page tab}\\.?$"), kFirstTab);
+    session->waitForSilence(500ms, kWait);
+    // Never as the list of tabs.
+    const std::vector<std::string> heard = session->spoken();
+    for (const std::string &utterance : heard)
+        EXPECT_FALSE(holds(utterance, "page tab list")) << utterance;
+}
+
+TEST_F(SpokenMainWindow, TypingPastALimitSaysTheLimit)
+{
+    // From the bar into "Население:" (Tab selects its text), ten 9s: the eighth is one too many.
+    moveTo("Tab", std::regex("^Население:.*"));
+    const std::size_t before = session->spokenCount();
+    ASSERT_TRUE(session->pressKeys(std::vector<std::string>(10, "9"))) << session->error();
+    EXPECT_GE(session->waitForSpoken(spoken("^({notification} )?Наибольшее значение: 25000000\\.?$"),
+                                     before, kStep),
+              0)
+        << "the limit was never spoken; Orca said:\n" << said(before);
+    session->waitForSilence(500ms, kWait);
+    // The form as it was for the cases after this one, and back to the bar.
+    ASSERT_TRUE(session->pressKeys({"ctrl+a", "1", "0", "0", "0", "0", "0", "Return"}))
+        << session->error();
+    session->waitForSilence(500ms, kWait);
+    press("shift+Tab", spoken(std::string("^") + kFirstTab + " {page tab}\\.?$"), kFirstTab);
+    session->waitForSilence(500ms, kWait);
+}
+
 TEST_F(SpokenMainWindow, EnteringTheMeasuresListNamesItWithNoPaneNorFrameAround)
 {
     const std::size_t start = session->spokenCount();
-    press("ctrl+Next", spoken(std::string(".*") + kSecondTab + " {page tab}.*"), kSecondTab);
+    press("ctrl+Next", spoken(std::string("^") + kSecondTab + " {page tab}\\.?$"), kSecondTab);
     session->waitForSilence(500ms, kWait);
     moveTo("Tab", std::regex("^Жёсткие меры.*"));
     const std::size_t entering = session->spokenCount();
@@ -241,6 +284,7 @@ TEST_F(SpokenMainWindow, EnteringTheMeasuresListNamesItWithNoPaneNorFrameAround)
     for (std::size_t i = start; i < heard.size(); ++i) {
         EXPECT_FALSE(holds(heard[i], "layered pane")) << heard[i];
         EXPECT_FALSE(holds(heard[i], "frame")) << heard[i];
+        EXPECT_EQ(heard[i].find(kDayLabel), std::string::npos) << heard[i];
     }
 }
 
@@ -258,16 +302,38 @@ TEST_F(SpokenMainWindow, APresetNamesItsMeasuresAndAPressCountsThem)
         << said(before);
     session->waitForSilence(500ms, kWait);
 
-    // A press: the count, as a notification, with the keyboard still on the button; a second
-    // press says it again.
-    for (int round = 0; round < 2; ++round) {
-        press("space", containing("Включено мер: 12 из 15"), "how many measures are on");
+    // A press: the count, as a notification, with the keyboard still on the button; every
+    // press says it again, by Space or Return (the keypad's Enter is Orca's "where am I").
+    for (const char *key : {"space", "Return", "space"}) {
+        press(key, containing("Включено мер: 12 из 15"), "how many measures are on");
         session->waitForSilence(500ms, kWait);
     }
     const std::size_t next = session->spokenCount();
     press("Tab", spoken("^Жёсткие меры {push button}.*"), "the next preset");
     EXPECT_LT(session->waitForSpoken("Оптимальные меры", next, 500ms), 0)
         << "the keyboard was not on the button it pressed; Orca said:\n" << said(next);
+    moveTo("shift+Tab", std::regex("^Оптимальные меры.*"));
+}
+
+TEST_F(SpokenMainWindow, TheDayBoxesLabelIsNotReadOnItsOwn)
+{
+    // The preset before has switched measures on: their day boxes and labels show. Into the
+    // list, onto the first day box, a run and back with Escape.
+    const std::size_t start = session->spokenCount();
+    moveTo("Tab", spoken("^Карантин для приезжающих {check box}.*"));
+    moveTo("Tab", std::regex("^Карантин для приезжающих: срок от начала эпидемии, дн\\..*"));
+    std::size_t before = session->spokenCount();
+    ASSERT_TRUE(session->pressKeys({"ctrl+Return"})) << session->error();
+    ASSERT_GE(session->waitForSpoken("Моделирование завершено, дней: 100.", before, kRun), 0)
+        << said(before);
+    session->waitForSilence(700ms, kWait);
+    press("Escape", std::regex("^Карантин для приезжающих: срок от начала эпидемии, дн\\..*"),
+          "the day box the keyboard was on");
+    session->waitForSilence(500ms, kWait);
+    const std::vector<std::string> heard = session->spoken();
+    for (std::size_t i = start; i < heard.size(); ++i)
+        EXPECT_EQ(heard[i].find(kDayLabel), std::string::npos) << heard[i];
+    // Back to the preset, where the next case starts.
     moveTo("shift+Tab", std::regex("^Оптимальные меры.*"));
 }
 
@@ -325,6 +391,19 @@ TEST_F(SpokenMainWindow, ARunFromTheResultsIsSpokenAsTheWindowsNotice)
     press("Home", std::regex("^День 1, 12 ч: заражённые .*"), "the course plot's cursor");
     session->waitForSilence(500ms, kWait);
     press("Escape", std::regex("^Оптимальные меры.*"), "the button the keyboard was on");
+    session->waitForSilence(500ms, kWait);
+}
+
+TEST_F(SpokenMainWindow, ReturnOnTheSimulateButtonRuns)
+{
+    // From the preset the case before left the keyboard on, back round to "Моделировать".
+    ASSERT_FALSE(moveTo("shift+Tab", spoken("^Моделировать {push button}.*")).empty());
+    const std::size_t before = session->spokenCount();
+    ASSERT_TRUE(session->pressKeys({"Return"})) << session->error();
+    EXPECT_GE(session->waitForSpoken("Моделирование завершено, дней: 100.", before, kRun), 0)
+        << "Return did not run; Orca said:\n" << said(before);
+    session->waitForSilence(700ms, kWait);
+    press("Escape", spoken("^Моделировать {push button}.*"), "the button the keyboard was on");
     session->waitForSilence(500ms, kWait);
 }
 
