@@ -121,6 +121,8 @@ TEST_P(AccessibleCursor, EveryStepFocusesThePlaceNamedByItsReadout)
     QAccessibleInterface *again = focusedPlace("End again", n - 1);
     ASSERT_NE(again, nullptr);
     EXPECT_NE(again, last) << "End at the end must be a new focus";
+    // Orca takes an object of the same role, name and rectangle for the one it has.
+    EXPECT_NE(again->rect(), last->rect()) << "the same place again must differ to Orca";
     EXPECT_EQ(str(again->text(QAccessible::Name)), spoken(n - 1));
     EXPECT_EQ(QAccessible::uniqueId(chart()->child(n - 1)), QAccessible::uniqueId(again));
     QTest::keyClick(canvas(), Qt::Key_Home);
