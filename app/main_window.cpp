@@ -20,6 +20,7 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QSpinBox>
@@ -135,9 +136,12 @@ void MainWindow::on_pushButton_pressed()
     // comes with them (an assistive tool's action) must not start a run inside this one.
     if (running)
         return;
+    // A run started from the results window leaves the keyboard where it is there.
+    const QPointer<QWidget> stayOn = graphsDialog->isActiveWindow() ? graphsDialog->focusWidget() : nullptr;
     showValuesRunWith(this);
     dropEnsemble();
     if (ui->spinBox_runs->value() > 1) {
+        ensembleStayOn = stayOn;
         startEnsemble(ui->spinBox_runs->value());
         return;
     }
@@ -159,7 +163,7 @@ void MainWindow::on_pushButton_pressed()
     paintNow(graphsDialog);
     // The run is over: its window, that it has ended and the course plot's summary are what
     // the user hears.
-    presentResults(graphsDialog, graphsDialog->form()->totalPlot->canvas(), inputs.days);
+    presentResults(graphsDialog, graphsDialog->form()->totalPlot->canvas(), inputs.days, stayOn);
 }
 
 void MainWindow::startEnsemble(int runs)
@@ -191,7 +195,8 @@ void MainWindow::endEnsemble(bool stopped)
         return;
     if (shown)
         presentResults(graphsDialog, graphsDialog->form()->totalPlot->canvas(),
-                       ensembleEndedText(ensembleDays, result.runs, result.requested, stopped));
+                       ensembleEndedText(ensembleDays, result.runs, result.requested, stopped),
+                       ensembleStayOn);
     else
         announce(graphsDialog, text("Моделирование остановлено, графики не изменились."));
 }

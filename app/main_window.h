@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QMainWindow>
+#include <QPointer>
 
 #include <functional>
 
@@ -57,4 +58,6 @@ private:
     bool running = false;
     EnsembleRun *ensemble = nullptr;
     int ensembleDays = 0;
+    // Where the keyboard was in the results window when the runs were started there.
+    QPointer<QWidget> ensembleStayOn;
 };

@@ -46,10 +46,31 @@ QString plainText(const QString &richText)
     return plain.simplified();
 }
 
-// A spin box's description: the unit it counts in, then its tooltip's words.
+// What a screen reader says for the form's short forms: the words, not letters read out.
+struct SpokenForm
+{
+    const char *shown;
+    const char *spoken;
+};
+const SpokenForm kSpokenForms[] = {
+    {"чел.", "человек"},
+    {"у.е.", "условные единицы"},
+    {"чел./ день", "человек в день"},
+    {"Вместим. больниц", "Вместимость больниц"},
+};
+
+QString spoken(const QString &shown)
+{
+    for (const SpokenForm &form : kSpokenForms)
+        if (shown == QString::fromUtf8(form.shown))
+            return QString::fromUtf8(form.spoken);
+    return shown;
+}
+
+// A spin box's description: the unit it counts in, in words, then its tooltip's words.
 QString inputDescription(const QString &unit, const QString &toolTip)
 {
-    QString units = text(QT_TRANSLATE_NOOP("MainWindow", "Единицы: %1")).arg(unit);
+    QString units = text(QT_TRANSLATE_NOOP("MainWindow", "Единицы: %1")).arg(spoken(unit));
     if (!units.endsWith(QLatin1Char('.')))
         units += QLatin1Char('.');
     return toolTip.isEmpty() ? units : units + QLatin1Char(' ') + plainText(toolTip);
@@ -305,6 +326,11 @@ void retranslateInputs(MainWindowForm &form, const InputRow (&rows)[RowCount])
             name->setAccessibleDescription(plainText(toolTip));
         }
         name->setText(text(row.nameText));
+        // A short name is said in full, by the label and the box it names.
+        if (const QString said = spoken(name->text()); said != name->text()) {
+            name->setAccessibleName(said);
+            spinBox->setAccessibleName(said);
+        }
         (form.*row.unit.member)->setText(text(row.unitText));
         spinBox->setAccessibleDescription(inputDescription(text(row.unitText), toolTip));
     }

@@ -175,25 +175,27 @@ QString ensembleEndedText(int days, int finishedRuns, int requestedRuns, bool st
         .arg(requestedRuns);
 }
 
-void presentResults(QWidget *results, QWidget *plot, int days)
+void presentResults(QWidget *results, QWidget *plot, int days, QWidget *stayOn)
 {
-    presentResults(results, plot, runEndedText(days));
+    presentResults(results, plot, runEndedText(days), stayOn);
 }
 
-void presentResults(QWidget *results, QWidget *plot, const QString &ended)
+void presentResults(QWidget *results, QWidget *plot, const QString &ended, QWidget *stayOn)
 {
     if (!results->isVisible())
         return;
     // A screen reader says it with the window's name as the window comes up.
     results->setAccessibleDescription(ended);
-    // Already there (a run started from the results): a screen reader says nothing for focus
-    // that stays on the same object, nor for the focus moving away and back at once (it
-    // speaks only the last of such moves). That the run has ended, the plot's name and its
-    // new summary are the window's notice.
-    if (plot->hasFocus() && results->isActiveWindow()) {
-        if (QAccessibleInterface *chart = QAccessible::queryAccessibleInterface(plot))
-            announce(plot, ended + QLatin1Char(' ') + chart->text(QAccessible::Name)
-                               + QStringLiteral(". ") + chart->text(QAccessible::Description));
+    // A run started from the results window: the keyboard stays on the plot it is on, and
+    // that the run has ended, that plot's name and its new summary are the window's notice,
+    // said once. A screen reader says nothing for focus that stays on the same object, nor
+    // for the focus moving away and back at once (it speaks only the last of such moves).
+    if (stayOn && stayOn->window() == results && stayOn->hasFocus()) {
+        QString said = ended;
+        if (QAccessibleInterface *chart = QAccessible::queryAccessibleInterface(stayOn))
+            said += QLatin1Char(' ') + chart->text(QAccessible::Name) + QStringLiteral(". ")
+                    + chart->text(QAccessible::Description);
+        announce(stayOn, said);
         return;
     }
     if (results->isMinimized())

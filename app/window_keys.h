@@ -47,11 +47,13 @@ private:
 
 // After a run of `days` days: the results window restored, raised and active, the keyboard
 // on `plot`, so a screen reader speaks the window's title, that the run has ended (the
-// window's description) and that plot's summary. Where the keyboard was on the plot
-// already, the same comes as the window's notice.
-void presentResults(QWidget *results, QWidget *plot, int days);
+// window's description) and that plot's summary. Where the keyboard was in the results
+// window already (a run started there, `stayOn` the widget that had it then), it stays on
+// that plot, and the end of the run with the plot's name and summary comes once, as the
+// window's notice.
+void presentResults(QWidget *results, QWidget *plot, int days, QWidget *stayOn = nullptr);
 // The same with the words of the end given: those of many runs.
-void presentResults(QWidget *results, QWidget *plot, const QString &ended);
+void presentResults(QWidget *results, QWidget *plot, const QString &ended, QWidget *stayOn = nullptr);
 // "Моделирование завершено, дней: 100."
 QString runEndedText(int days);
 // Many runs: "Моделирование начато, запусков: 100."; at the end "Моделирование завершено,

@@ -9,7 +9,8 @@
 namespace {
 
 // Fifteen day boxes share one label, so each is named after its measure for assistive
-// technology: "<measure>: срок от начала эпидемии, дн.", in the row's own words.
+// technology: "<measure>: срок от начала эпидемии, в днях", in the row's own words with the
+// unit said in full.
 void nameDayBox(const CounterMeasureForm &ui)
 {
     QString what = ui.label->text();
@@ -17,8 +18,8 @@ void nameDayBox(const CounterMeasureForm &ui)
         what.chop(1);
     if (!what.isEmpty())
         what[0] = what[0].toLower();
-    ui.spinBox->setAccessibleName(QStringLiteral("%1: %2, %3")
-                                      .arg(ui.checkBox->text(), what, ui.label_2->text()));
+    ui.spinBox->setAccessibleName(
+        QStringLiteral("%1: %2, в днях").arg(ui.checkBox->text(), what));
 }
 
 } // namespace

@@ -68,8 +68,8 @@ void CounterMeasureForm::retranslateForm(QFrame *CounterMeasure)
     checkBox->setText(QCoreApplication::translate("CounterMeasure", "Имя меры"));
     label->setText(QCoreApplication::translate("CounterMeasure", "Срок от начала эпидемии:"));
     label_2->setText(QCoreApplication::translate("CounterMeasure", "дн."));
-    // Like every input of the window, the day box describes its unit.
+    // Like every input of the window, the day box describes its unit, in words.
     spinBox->setAccessibleDescription(
         QCoreApplication::translate("CounterMeasure", "Единицы: %1 С какого дня действует мера.")
-            .arg(label_2->text()));
+            .arg(QStringLiteral("дни.")));
 }

@@ -3,6 +3,10 @@
 #include "plot_readout.h"
 
 #include <QAccessible>
+#include <QAction>
+#include <QKeySequence>
+#include <QMenu>
+#include <QStringList>
 #include <QAccessibleWidget>
 #include <QAbstractScrollArea>
 #include <QApplication>
@@ -106,6 +110,90 @@ public:
 
 private:
     QString said;
+};
+
+// A key sequence as a screen reader's accelerator: "<Control><Shift>c" for Ctrl+Shift+C.
+QString acceleratorOf(const QKeySequence &keys)
+{
+    if (keys.isEmpty())
+        return QString();
+    const int key = keys[0];
+    QString text;
+    if (key & Qt::ControlModifier)
+        text += QStringLiteral("<Control>");
+    if (key & Qt::ShiftModifier)
+        text += QStringLiteral("<Shift>");
+    if (key & Qt::AltModifier)
+        text += QStringLiteral("<Alt>");
+    if (key & Qt::MetaModifier)
+        text += QStringLiteral("<Super>");
+    return text + QKeySequence(key & ~Qt::KeyboardModifierMask).toString(QKeySequence::PortableText).toLower();
+}
+
+// One entry of a menu, as the toolkit makes it but for two things a screen reader needs: a
+// check entry is a check box, so that its state is said either way ("not checked" too), and
+// its shortcut comes in the form the reader takes for an accelerator
+// ("mnemonic;path;accelerator"), so that it is said with the entry.
+class MenuEntry : public QAccessibleInterface, public QAccessibleActionInterface
+{
+public:
+    MenuEntry(QAccessibleInterface *toolkit, QWidget *menu)
+        : toolkit(toolkit), action(qobject_cast<QAction *>(toolkit->object())), menu(menu)
+    {
+    }
+
+    // The toolkit's interface goes with its action: nothing is asked of it after that.
+    bool isValid() const override { return menu && action && toolkit->isValid(); }
+    // None: the cache finds the toolkit's interface by its action, which one action in
+    // several menus shares, and this one by its menu.
+    QObject *object() const override { return nullptr; }
+    QWindow *window() const override { return toolkit->window(); }
+    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface *parent() const override
+    {
+        return menu ? QAccessible::queryAccessibleInterface(menu) : nullptr;
+    }
+    QAccessibleInterface *child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+    QString text(QAccessible::Text t) const override { return toolkit->text(t); }
+    void setText(QAccessible::Text t, const QString &text) override { toolkit->setText(t, text); }
+    QRect rect() const override { return inDevicePixels(toolkit->rect(), menu); }
+    QAccessible::Role role() const override
+    {
+        const QAccessible::Role role = toolkit->role();
+        return role == QAccessible::MenuItem && toolkit->state().checkable ? QAccessible::CheckBox
+                                                                           : role;
+    }
+    QAccessible::State state() const override { return toolkit->state(); }
+    void *interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::ActionInterface)
+            return static_cast<QAccessibleActionInterface *>(this);
+        return toolkit->interface_cast(type);
+    }
+
+    QStringList actionNames() const override
+    {
+        const QAccessibleActionInterface *actions = toolkit->actionInterface();
+        return actions ? actions->actionNames() : QStringList();
+    }
+    void doAction(const QString &name) override
+    {
+        if (QAccessibleActionInterface *actions = toolkit->actionInterface())
+            actions->doAction(name);
+    }
+    QStringList keyBindingsForAction(const QString &name) const override
+    {
+        if (!action || action->shortcut().isEmpty() || !actionNames().contains(name))
+            return QStringList();
+        return {QStringLiteral(";;") + acceleratorOf(action->shortcut())};
+    }
+
+private:
+    QAccessibleInterface *toolkit;
+    QPointer<QAction> action;
+    QPointer<QWidget> menu;
 };
 
 // The toolkit's interface of a widget, handed on in all but its rectangles: its own, and
@@ -214,13 +302,17 @@ private:
     // A child without a widget of its own, wrapped once; a widget's interface as it is.
     QAccessibleInterface *wrapped(QAccessibleInterface *child) const
     {
-        if (!child || child->object() || child == this)
+        const bool menuEntry = child && qobject_cast<QMenu *>(own.data())
+                               && qobject_cast<QAction *>(child->object());
+        if (!child || (child->object() && !menuEntry) || child == this)
             return child;
         for (const auto &wrap : children)
             if (wrap.first == child || QAccessible::accessibleInterface(wrap.second) == child)
                 return QAccessible::accessibleInterface(wrap.second);
-        const QAccessible::Id id = QAccessible::registerAccessibleInterface(
-            new DevicePixelInterface(child, false, widget));
+        QAccessibleInterface *made = menuEntry
+                                         ? static_cast<QAccessibleInterface *>(new MenuEntry(child, own))
+                                         : new DevicePixelInterface(child, false, widget);
+        const QAccessible::Id id = QAccessible::registerAccessibleInterface(made);
         children.emplace_back(child, id);
         return QAccessible::accessibleInterface(id);
     }
@@ -259,7 +351,9 @@ class CursorPoint : public Leaf
 {
 public:
     // The owner is the canvas.
-    CursorPoint(QWidget *canvas, double x) : Leaf(canvas), x(x) {}
+    CursorPoint(QWidget *canvas, double x, int repeat) : Leaf(canvas), x(x), repeat(repeat) {}
+
+    double place() const { return x; }
 
     bool isValid() const override { return owner && readoutOfCanvas(owner); }
     QString text(QAccessible::Text t) const override
@@ -274,9 +368,12 @@ public:
         const PlotReadout *readout = readoutOfCanvas(owner);
         if (!readout)
             return QRect();
-        // The cursor line, a few pixels wide, across the canvas.
+        // The cursor line, a few pixels wide, across the canvas; a pixel wider every other
+        // time the same place is said again, or a screen reader takes the new object (same
+        // name and place) for the old one and stays silent.
         const int line = readout->pixelAt(x);
-        const QRect strip(owner->mapToGlobal(QPoint(line - 2, 0)), QSize(5, owner->height()));
+        const QRect strip(owner->mapToGlobal(QPoint(line - 2, 0)),
+                          QSize(5 + repeat % 2, owner->height()));
         return inDevicePixels(strip, owner);
     }
     QAccessible::Role role() const override { return QAccessible::ListItem; }
@@ -296,6 +393,7 @@ public:
 
 private:
     double x;
+    int repeat;
 };
 
 // A plot's canvas: the chart, named by the plot's title, which holds the keyboard focus (a
@@ -314,14 +412,30 @@ public:
             return plot->title().text();
         return Widget::text(t);
     }
-    int childCount() const override { return current() ? 1 : 0; }
+    // Every place the cursor can stand on is a child, in order, so that a screen reader
+    // gives the one it stands on its true position ("12 of 200").
+    int childCount() const override
+    {
+        const PlotReadout *readout = readoutOfCanvas(widget());
+        return readout ? readout->placeCount() : 0;
+    }
     QAccessibleInterface *child(int index) const override
     {
-        return index == 0 ? current() : nullptr;
+        const PlotReadout *readout = readoutOfCanvas(widget());
+        if (!readout || index < 0 || index >= readout->placeCount())
+            return nullptr;
+        QAccessibleInterface *standing = current();
+        if (standing && readout->placeIndexOf(readout->keyboardCursorX()) == index)
+            return standing;
+        return pointAt(readout->placeAt(index), 0);
     }
     int indexOfChild(const QAccessibleInterface *child) const override
     {
-        return child && child == current() ? 0 : -1;
+        const PlotReadout *readout = readoutOfCanvas(widget());
+        const auto *point = dynamic_cast<const CursorPoint *>(child);
+        if (!readout || !point || point->parent() != this)
+            return -1;
+        return readout->placeIndexOf(point->place());
     }
     QAccessibleInterface *childAt(int x, int y) const override
     {
@@ -334,20 +448,24 @@ public:
         return point && widget()->hasFocus() ? point : Widget::focusChild();
     }
 
-    // The point the keyboard cursor stands on; one interface per place for as long as
-    // the data stays, so that each step is a new focus and a step back the same one.
+    // The point the keyboard cursor stands on; one interface per place and repeat for as
+    // long as the data stays, so that each step is a new focus and a step back the same one.
     QAccessibleInterface *current() const
     {
         const PlotReadout *readout = readoutOfCanvas(widget());
         if (!readout || !readout->keyboardCursorStands())
             return nullptr;
-        const double x = readout->keyboardCursorX();
-        const long long key = std::llround(x / Readout::kSamePlace);
+        return pointAt(readout->keyboardCursorX(), readout->keyboardCursorRepeats());
+    }
+
+    QAccessibleInterface *pointAt(double x, int repeat) const
+    {
+        const auto key = std::make_pair(std::llround(x / Readout::kSamePlace), repeat);
         auto found = points.find(key);
         if (found == points.end())
             found = points
                         .emplace(key, QAccessible::registerAccessibleInterface(
-                                          new CursorPoint(widget(), x)))
+                                          new CursorPoint(widget(), x, repeat)))
                         .first;
         return QAccessible::accessibleInterface(found->second);
     }
@@ -360,7 +478,7 @@ public:
     }
 
 private:
-    mutable std::map<long long, QAccessible::Id> points;
+    mutable std::map<std::pair<long long, int>, QAccessible::Id> points;
 };
 
 // The plot around the chart: an unnamed pane that holds the chart (its canvas), the axes and

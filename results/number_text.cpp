@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace {
 
@@ -85,4 +86,24 @@ int decimalsFor(const QVector<double> &values, Magnitude magnitude, int maxDecim
             return decimals;
     }
     return -1;
+}
+
+QString nounFor(long long n, const CountedNoun &noun)
+{
+    const long long lastTwo = std::llabs(n) % 100;
+    const long long last = lastTwo % 10;
+    const char *form = noun.many;
+    if (lastTwo < 11 || lastTwo > 14) {
+        if (last == 1)
+            form = noun.one;
+        else if (last >= 2 && last <= 4)
+            form = noun.few;
+    }
+    return QString::fromUtf8(form);
+}
+
+QString spokenCount(double value, const CountedNoun &noun)
+{
+    const double whole = std::round(value);
+    return spokenNumber(whole) + QLatin1Char(' ') + nounFor(static_cast<long long>(whole), noun);
 }

@@ -1,5 +1,8 @@
 #include "plot_actions.h"
 
+#include "accessibility.h"
+#include "number_text.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -11,6 +14,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
 #include <QWidget>
 
 #include <qwt_plot.h>
@@ -65,6 +69,44 @@ PlotActions::PlotActions(QwtPlot *plot, QAction *compare, TableSource table)
 
     canvas->installEventFilter(this);
     QMetaObject::connectSlotsByName(this);
+    // The switch is the window's, its key too: the plot the keyboard is on, or whose menu
+    // chose it, says what it did.
+    connect(compare, &QAction::triggered, this, [this](bool on) {
+        if (menuOpen || (canvas && canvas->window()->focusWidget() == canvas))
+            confirm(comparisonText(on));
+    });
+    // The entry chosen acts after the menu has gone.
+    connect(contextMenu, &QMenu::aboutToHide, this,
+            [this] { QTimer::singleShot(0, this, [this] { menuOpen = false; }); });
+}
+
+QString PlotActions::comparisonText(bool on)
+{
+    return on ? QStringLiteral("Сравнение с предыдущим запуском включено")
+              : QStringLiteral("Сравнение с предыдущим запуском выключено");
+}
+
+QString PlotActions::copiedDataText(const QString &plotTitle, int rows)
+{
+    return QStringLiteral("Скопированы данные графика «%1»: %2")
+        .arg(plotTitle, spokenCount(rows, nouns::rows));
+}
+
+QString PlotActions::copiedImageText(const QString &plotTitle)
+{
+    return QStringLiteral("Скопировано изображение графика «%1»").arg(plotTitle);
+}
+
+QString PlotActions::wholeRunText()
+{
+    return QStringLiteral("Показан весь запуск");
+}
+
+void PlotActions::confirm(const QString &text)
+{
+    lastConfirmation = text;
+    if (canvas)
+        announce(canvas, text);
 }
 
 PlotActions *PlotActions::of(const QwtPlot *plot)
@@ -125,23 +167,38 @@ QString PlotActions::table() const
 void PlotActions::on_actionShowWholeRun_triggered()
 {
     showWholeRun();
+    confirm(wholeRunText());
 }
 
 void PlotActions::on_actionCopyImage_triggered()
 {
     QApplication::clipboard()->setImage(image());
+    confirm(copiedImageText(plot->title().text()));
 }
 
 void PlotActions::on_actionCopyData_triggered()
 {
     auto *data = new QMimeData;
-    data->setText(table());
+    const QString text = table();
+    data->setText(text);
     QApplication::clipboard()->setMimeData(data);
+    // Every line a spreadsheet gets, the names' line included.
+    confirm(copiedDataText(plot->title().text(), text.count(QLatin1Char('\n'))));
 }
 
 void PlotActions::openMenu(const QPoint &onCanvas)
 {
+    // The window has said how its run ended: coming back to it from the menu must not sound
+    // as if another run had ended.
+    canvas->window()->setAccessibleDescription(QString());
+    menuOpen = true;
     contextMenu->popup(canvas->mapToGlobal(onCanvas));
+    // The first entry is current at once, so that a screen reader names it as the menu opens.
+    for (QAction *action : contextMenu->actions())
+        if (!action->isSeparator() && action->isVisible() && action->isEnabled()) {
+            contextMenu->setActiveAction(action);
+            break;
+        }
 }
 
 QPoint PlotActions::keyboardMenuPlace() const

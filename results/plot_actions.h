@@ -51,12 +51,24 @@ public:
     QString table() const;
 
     QMenu *menu() const { return contextMenu; }
-    // Opens the context menu at a place on the canvas.
+    // Opens the context menu at a place on the canvas, its first entry current.
     void openMenu(const QPoint &onCanvas);
 
     // "Крупно": the plot alone across the window and back (checked while it is). The window
     // acts on it; a double click on the canvas and Enter on the focused plot trigger it.
     QAction *enlargeAction = nullptr;
+
+    // Each command confirms itself once through the window's notice, in these words:
+    // "Сравнение с предыдущим запуском включено" / "выключено",
+    // "Скопированы данные графика «Больницы»: 101 строка",
+    // "Скопировано изображение графика «Больницы»", "Показан весь запуск".
+    static QString comparisonText(bool on);
+    static QString copiedDataText(const QString &plotTitle, int rows);
+    static QString copiedImageText(const QString &plotTitle);
+    static QString wholeRunText();
+    // What this plot's commands said last; empty before the first.
+    QString lastConfirmationText() const { return lastConfirmation; }
+
     QAction *showWholeRunAction = nullptr;
     QAction *copyImageAction = nullptr;
     QAction *copyDataAction = nullptr;
@@ -71,6 +83,7 @@ protected:
 
 private:
     QPoint keyboardMenuPlace() const;
+    void confirm(const QString &text);
 
     QwtPlot *plot;
     // Kept apart from the plot: the canvas sends its last events while the plot is being
@@ -78,6 +91,8 @@ private:
     QPointer<QWidget> canvas;
     TableSource source;
     QMenu *contextMenu = nullptr;
+    bool menuOpen = false;
+    QString lastConfirmation;
     bool wholeRunSet = false;
     double wholeX = 0;
     double wholeY = 0;

@@ -130,7 +130,7 @@ void nameParts(QwtPlot *plot)
     plot->canvas()->setAccessibleName(title);
     for (int axis : {QwtPlot::xBottom, QwtPlot::yLeft})
         plot->axisWidget(axis)->setAccessibleName(
-            QStringLiteral("Ось: %1").arg(plot->axisTitle(axis).text()));
+            QStringLiteral("Ось: %1").arg(Readout::spokenUnitName(plot->axisTitle(axis).text())));
     if (auto *legend = qobject_cast<QwtLegend *>(plot->legend())) {
         legend->setAccessibleName(QStringLiteral("Легенда"));
         for (QwtLegendLabel *label : legend->contentsWidget()->findChildren<QwtLegendLabel *>())
@@ -369,7 +369,7 @@ void PlotPanel::finishRun(double xMax, double yMax, const QString &summary)
     this->xMax = xMax;
     this->yMax = yMax;
     runSummary = summary;
-    settle();
+    settle(true);
 }
 
 void PlotPanel::finishSpread(double top, const QString &summary)
@@ -390,7 +390,8 @@ void PlotPanel::comparisonChanged()
     theSpread->showPrevious(comparing());
     if (!updated)
         return;
-    settle();
+    // The same run, shown with the one before or without it: the cursor stays where it is.
+    settle(false);
     thePlot->replot();
 }
 
@@ -402,7 +403,7 @@ bool PlotPanel::showsPreviousRun() const
                        [](const Track &track) { return !track.empty(); });
 }
 
-void PlotPanel::settle()
+void PlotPanel::settle(bool newRun)
 {
     showPrevious();
     double x = xMax;
@@ -420,7 +421,7 @@ void PlotPanel::settle()
     }
     actions()->setWholeRun(x, y);
     settled(&said);
-    readout()->setSummary(said);
+    readout()->setSummary(said, newRun);
 }
 
 void PlotPanel::showPrevious()

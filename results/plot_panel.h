@@ -128,7 +128,7 @@ protected:
 
 private:
     void showPrevious();
-    void settle();
+    void settle(bool newRun);
 
     QwtPlot *thePlot;
     QAction *compare;

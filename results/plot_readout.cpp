@@ -4,6 +4,7 @@
 #include "plot_spread.h"
 
 #include <QEvent>
+#include <QFocusEvent>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -180,6 +181,20 @@ void addSpread(const QwtPlot *plot, Readout &readout)
     }
 }
 
+// The run before's items carry its suffix after the title of the series they follow.
+bool isPreviousRun(const QwtPlotItem *item)
+{
+    return item->title().text().endsWith(Readout::previousRunSuffix());
+}
+
+// A place past the end of the shorter run before: the days it ran, as its end was
+// announced ("дней: 100"), which is where its time axis ended: its last point + 1, the end of
+// its last daily entry.
+void notePreviousEnd(Readout *readout, double end)
+{
+    readout->previousRunEndDay = std::max(readout->previousRunEndDay, Readout::dayOf(end));
+}
+
 } // namespace
 
 PlotReadout::PlotReadout(QwtPlot *plot, const QString &unit, bool fractions)
@@ -205,15 +220,22 @@ PlotReadout *PlotReadout::of(const QwtPlot *plot)
     return plot->canvas()->findChild<PlotReadout *>(QString(), Qt::FindDirectChildrenOnly);
 }
 
-void PlotReadout::setSummary(const QString &text)
+void PlotReadout::setSummary(const QString &text, bool newData)
 {
     summary = text;
-    forgetCursorPoints(canvas());
-    if (keyboardCursor) {
-        keyboardCursor = false;
-        reset();
+    // The run before may have come or gone: its places with it.
+    placesKnown = false;
+    if (newData) {
+        forgetCursorPoints(canvas());
+        placeKept = false;
+        if (keyboardCursor) {
+            keyboardCursor = false;
+            reset();
+        }
+    } else if (keyboardCursor) {
+        keyboardX = placeAt(std::max(placeIndexOf(keyboardX), 0));
     }
-    setDescription(summary);
+    setDescription(keyboardCursor ? readoutAt(keyboardX).spoken() : summary);
     followScales();
 }
 
@@ -242,6 +264,7 @@ Readout PlotReadout::readoutAt(double x, double slack) const
             return readout;
         readout.x = column;
         readout.heading = Readout::columnHeading(int(column));
+        readout.spokenHeading = Readout::spokenColumnHeading(int(column));
         if (column < double(chart->dataSize())) {
             const QwtSetSample sample = chart->sample(int(column));
             const QList<QwtText> titles = chart->barTitles();
@@ -251,10 +274,13 @@ Readout PlotReadout::readoutAt(double x, double slack) const
                                                                        : QString()),
                                         sample.set[bar]});
         }
-        for (const QwtPlotCurve *line : lines)
+        for (const QwtPlotCurve *line : lines) {
             if (column < stepsOf(line))
                 readout.entries.append(
                     {inSentence(line->title().text()), line->sample(int(column)).y()});
+            else if (isPreviousRun(line) && stepsOf(line) > 0)
+                notePreviousEnd(&readout, Readout::stepX(stepsOf(line) - 1) + 1);
+        }
         addSpread(plot, readout);
         return readout;
     }
@@ -270,10 +296,17 @@ Readout PlotReadout::readoutAt(double x, double slack) const
         const QwtInterval interval = longest->sample(entry).interval;
         readout.x = centreOf(longest, entry);
         readout.heading = Readout::intervalHeading(interval.minValue(), interval.maxValue());
-        for (const QwtPlotHistogram *histogram : histograms)
-            if (entry < int(histogram->dataSize()))
+        readout.spokenHeading =
+            Readout::spokenIntervalHeading(interval.minValue(), interval.maxValue());
+        readout.daysPerPlace = int(std::lround(interval.width()));
+        for (const QwtPlotHistogram *histogram : histograms) {
+            const int size = int(histogram->dataSize());
+            if (entry < size)
                 readout.entries.append(
                     {inSentence(histogram->title().text()), histogram->sample(entry).value});
+            else if (isPreviousRun(histogram) && size > 0)
+                notePreviousEnd(&readout, histogram->sample(size - 1).interval.maxValue());
+        }
         addSpread(plot, readout);
         return readout;
     }
@@ -299,82 +332,76 @@ Readout PlotReadout::readoutAt(double x, double slack) const
     }
     readout.x = nearest;
     readout.heading = Readout::pointHeading(nearest);
+    readout.spokenHeading = Readout::spokenPointHeading(nearest);
     // A curve with fewer points (the panic, once per step, beside the six-hour periods)
     // gives the point of the step the moment belongs to: its first point from there on.
     for (const QwtPlotCurve *curve : curves) {
         const int at = firstFrom(curve, nearest - kSamePlace);
         if (at < int(curve->dataSize()))
             readout.entries.append({inSentence(curve->title().text()), curve->sample(at).y()});
+        else if (isPreviousRun(curve))
+            notePreviousEnd(&readout, curve->sample(int(curve->dataSize()) - 1).x() + 1);
     }
     addSpread(plot, readout);
     return readout;
 }
 
-bool PlotReadout::positionAfterStep(Step step, double from, double *to) const
+const QVector<double> &PlotReadout::places() const
 {
     const QwtPlot *plot = this->plot();
-
-    // Columns and intervals are counted one by one; curve points lie anywhere in time.
-    int count = -1;
-    int current = -1;
-    std::function<double(int)> positionOf;
+    // Cheap to check on every key: which items hold how many samples.
+    QVector<quintptr> key;
+    for (const QwtPlotCurve *curve : curvesOf(plot))
+        key << quintptr(curve) << quintptr(curve->dataSize());
+    for (const QwtPlotHistogram *histogram : histogramsOf(plot))
+        key << quintptr(histogram) << quintptr(histogram->dataSize());
+    if (const QwtPlotMultiBarChart *chart = columnsOf(plot))
+        key << quintptr(chart) << quintptr(chart->dataSize());
+    if (placesKnown && key == placesKey)
+        return placeList;
+    placesKnown = true;
+    placesKey = key;
+    placeList.clear();
+    // Columns and intervals are counted one by one; curve points lie anywhere in time, and
+    // every curve's point is a place (the six-hour periods between the steps' points).
     if (const QwtPlotMultiBarChart *chart = columnsOf(plot)) {
-        count = columnCount(chart, curvesOf(plot));
-        current = int(std::floor(from + 0.5));
-        positionOf = [](int i) { return double(i); };
+        const int count = columnCount(chart, curvesOf(plot));
+        for (int i = 0; i < count; ++i)
+            placeList.append(double(i));
     } else if (const QList<QwtPlotHistogram *> histograms = histogramsOf(plot);
                !histograms.isEmpty()) {
         const QwtPlotHistogram *histogram = longestOf(histograms);
-        count = int(histogram->dataSize());
-        current = intervalAt(histogram, from);
-        positionOf = [histogram](int i) { return centreOf(histogram, i); };
+        for (int i = 0; i < int(histogram->dataSize()); ++i)
+            placeList.append(centreOf(histogram, i));
+    } else {
+        for (const QwtPlotCurve *curve : curvesOf(plot))
+            for (size_t i = 0; i < curve->dataSize(); ++i)
+                placeList.append(curve->sample(int(i)).x());
+        std::sort(placeList.begin(), placeList.end());
+        placeList.erase(std::unique(placeList.begin(), placeList.end(),
+                                    [](double a, double b) { return b - a < kSamePlace; }),
+                        placeList.end());
     }
-    if (count >= 0) {
-        if (count == 0)
-            return false;
-        int target = 0;
-        switch (step) {
-        case Step::First: target = 0; break;
-        case Step::Last: target = count - 1; break;
-        case Step::Next: target = std::min(current + 1, count - 1); break;
-        case Step::Previous: target = std::max(current - 1, 0); break;
-        }
-        *to = positionOf(target);
-        return true;
-    }
+    return placeList;
+}
 
-    const QList<QwtPlotCurve *> curves = curvesOf(plot);
-    double first = 0;
-    double last = 0;
-    if (!curveSpan(curves, &first, &last))
-        return false;
-    switch (step) {
-    case Step::First:
-        *to = first;
-        return true;
-    case Step::Last:
-        *to = last;
-        return true;
-    case Step::Next:
-        *to = last;
-        for (const QwtPlotCurve *curve : curves) {
-            const int after = firstFrom(curve, from + kSamePlace);
-            if (after < int(curve->dataSize()))
-                *to = std::min(*to, curve->sample(after).x());
-        }
-        *to = std::max(*to, from);
-        return true;
-    case Step::Previous:
-        *to = first;
-        for (const QwtPlotCurve *curve : curves) {
-            const int before = firstFrom(curve, from - kSamePlace) - 1;
-            if (before >= 0)
-                *to = std::max(*to, curve->sample(before).x());
-        }
-        *to = std::min(*to, from);
-        return true;
-    }
-    return false;
+double PlotReadout::placeAt(int index) const
+{
+    const QVector<double> &all = places();
+    return index >= 0 && index < all.size() ? all[index] : 0;
+}
+
+int PlotReadout::placeIndexOf(double x) const
+{
+    const QVector<double> &all = places();
+    if (all.isEmpty())
+        return -1;
+    const int after = int(std::lower_bound(all.begin(), all.end(), x - kSamePlace) - all.begin());
+    if (after == all.size())
+        return after - 1;
+    if (after > 0 && x - all[after - 1] < all[after] - x)
+        return after - 1;
+    return after;
 }
 
 Readout PlotReadout::shownReadout() const
@@ -422,13 +449,17 @@ bool PlotReadout::eventFilter(QObject *watched, QEvent *event)
             case Qt::Key_End: return stepKeyboardCursor(Step::Last);
             case Qt::Key_Left: return stepKeyboardCursor(Step::Previous);
             case Qt::Key_Right: return stepKeyboardCursor(Step::Next);
+            case Qt::Key_PageUp: return stepKeyboardCursor(Step::PageBack);
+            case Qt::Key_PageDown: return stepKeyboardCursor(Step::PageForward);
             default: return false;
             }
         }
         case QEvent::KeyRelease:
             return false;
         case QEvent::FocusOut:
-            dropKeyboardCursor();
+            // A menu of its own opened over it keeps the cursor where the user sees it.
+            if (static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason)
+                dropKeyboardCursor(false);
             break;
         case QEvent::Resize: {
             const bool handled = QwtPlotPicker::eventFilter(watched, event);
@@ -444,15 +475,32 @@ bool PlotReadout::eventFilter(QObject *watched, QEvent *event)
 
 bool PlotReadout::stepKeyboardCursor(Step step)
 {
-    // A cursor starts at the first point, or at the last for End.
-    if (!keyboardCursor && step != Step::Last)
-        step = Step::First;
-    double to = 0;
-    if (!positionAfterStep(step, keyboardX, &to)) {
+    const QVector<double> &all = places();
+    if (all.isEmpty()) {
         setDescription(summary); // nothing to step through: say so again
         return true;
     }
+    // A cursor starts at the first place, or at the last for End; one that stood before the
+    // focus went away goes on from where it stood.
+    const bool goesOn = keyboardCursor || placeKept;
+    const int last = int(all.size()) - 1;
+    const int current = goesOn ? std::max(placeIndexOf(keyboardX), 0) : -1;
+    int target = 0;
+    switch (step) {
+    case Step::First: target = 0; break;
+    case Step::Last: target = last; break;
+    case Step::Next: target = goesOn ? std::min(current + 1, last) : 0; break;
+    case Step::Previous: target = goesOn ? std::max(current - 1, 0) : 0; break;
+    case Step::PageForward: target = goesOn ? std::min(current + kPageStep, last) : 0; break;
+    case Step::PageBack: target = goesOn ? std::max(current - kPageStep, 0) : 0; break;
+    }
+    const double to = all[target];
+    // Where the cursor cannot move, the same place is said again: a new object for the
+    // screen reader, which stays silent for a focus that does not move.
+    if (keyboardCursor && target == current)
+        ++repeats;
     keyboardCursor = true;
+    placeKept = true;
     keyboardX = to;
     // The same way in as a hovering pointer: the line and the label show alike.
     const QMouseEvent hover(QEvent::MouseMove, pixelOf(to), Qt::NoButton, Qt::NoButton,
@@ -466,8 +514,10 @@ bool PlotReadout::stepKeyboardCursor(Step step)
     return true;
 }
 
-void PlotReadout::dropKeyboardCursor()
+void PlotReadout::dropKeyboardCursor(bool forgetPlace)
 {
+    if (forgetPlace)
+        placeKept = false;
     if (!keyboardCursor)
         return;
     keyboardCursor = false;
@@ -495,13 +545,14 @@ void PlotReadout::widgetMouseReleaseEvent(QMouseEvent *event)
 
 void PlotReadout::widgetMouseMoveEvent(QMouseEvent *event)
 {
-    dropKeyboardCursor();
+    // The mouse takes over: the next key starts a cursor afresh.
+    dropKeyboardCursor(true);
     QwtPlotPicker::widgetMouseMoveEvent(event);
 }
 
 void PlotReadout::widgetEnterEvent(QEvent *event)
 {
-    dropKeyboardCursor();
+    dropKeyboardCursor(true);
     QwtPlotPicker::widgetEnterEvent(event);
 }
 

@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QRect>
 #include <QString>
+#include <QVector>
 
 #include <qwt_plot_picker.h>
 
@@ -16,10 +17,12 @@ class QwtPlot;
 // under the pointer, the daily histograms the interval under it; outside the data, nothing.
 //
 // The canvas takes the keyboard focus. Left and Right move the keyboard cursor one point
-// (column, interval) at a time, Home and End to the first and the last; while it stands,
-// the plot's accessible description is its readout, and the place it stands on takes the
-// accessibility focus, so a screen reader speaks every step. Otherwise the description is
-// the run's summary. A child of the plot's canvas.
+// (column, interval) at a time, PageUp and PageDown ten, Home and End to the first and the
+// last; while it stands, the plot's accessible description is its readout, and the place it
+// stands on takes the accessibility focus, so a screen reader speaks every step (a key that
+// cannot move it, at an edge, says the place again). Otherwise the description is the run's
+// summary. The cursor's place is kept while the focus is elsewhere and the data stay: the
+// next key goes on from there. A child of the plot's canvas.
 class PlotReadout : public QwtPlotPicker
 {
     Q_OBJECT
@@ -31,17 +34,28 @@ public:
     // The readout on a plot's canvas; nullptr if it has none.
     static PlotReadout *of(const QwtPlot *plot);
 
-    // The run's summary, the description whenever no keyboard cursor stands. It comes with
-    // new data, so a keyboard cursor goes.
-    void setSummary(const QString &summary);
+    // The run's summary, the description whenever no keyboard cursor stands. New data
+    // (`newData`) take the keyboard cursor's place away; the same data shown otherwise (the run
+    // before added or taken away) keep it, and a standing cursor reads the new readout.
+    void setSummary(const QString &summary, bool newData = true);
 
     // What the plot shows at x on its time axis; empty outside the data, or farther outside
     // than `slack` (in the axis' units) before the first or after the last place.
     Readout readoutAt(double x, double slack = 0) const;
 
-    // Whether the keyboard cursor stands, and where on the time axis.
+    // Whether the keyboard cursor stands, and where on the time axis (while it does not,
+    // where it stood last, which the next key goes on from).
     bool keyboardCursorStands() const { return keyboardCursor; }
     double keyboardCursorX() const { return keyboardX; }
+    // Counts the times the cursor was asked to stay where it stood: each is a new object for
+    // assistive technology, so that a screen reader says the place again.
+    int keyboardCursorRepeats() const { return repeats; }
+
+    // The places the keyboard cursor can stand on, in order along the time axis.
+    int placeCount() const { return int(places().size()); }
+    double placeAt(int index) const;
+    // The index of the place at x (the nearest one); -1 when there is none.
+    int placeIndexOf(double x) const;
     // The canvas x of a place on the time axis.
     int pixelAt(double x) const { return pixelOf(x).x(); }
 
@@ -70,11 +84,14 @@ protected:
     void drawRubberBand(QPainter *painter) const override;
 
 private:
-    enum class Step { First, Previous, Next, Last };
+    enum class Step { First, Previous, Next, Last, PageBack, PageForward };
+    // PageUp and PageDown move this many places.
+    static constexpr int kPageStep = 10;
 
     bool stepKeyboardCursor(Step step);
-    bool positionAfterStep(Step step, double from, double *to) const;
-    void dropKeyboardCursor();
+    const QVector<double> &places() const;
+    // Hides the line and the label; the place stays for the next key unless forgotten.
+    void dropKeyboardCursor(bool forgetPlace);
     QPoint pixelOf(double x) const;
     QPoint snapped(const QPoint &pos) const;
     void followScales();
@@ -96,6 +113,11 @@ private:
     bool fractions;
     QString summary;
     bool keyboardCursor = false;
+    bool placeKept = false; // keyboardX is where the cursor stood, for the next key
     double keyboardX = 0;
+    int repeats = 0;
+    mutable QVector<double> placeList;
+    mutable bool placesKnown = false;
+    mutable QVector<quintptr> placesKey;
     bool dragging = false;
 };

@@ -2,6 +2,7 @@
 
 #include "number_text.h"
 
+#include <QStringList>
 #include <QtGlobal>
 
 #include <cmath>
@@ -18,22 +19,36 @@ int decimalsOf(double value)
     return decimals;
 }
 
-// "человек" in the form a count of people takes ("3 человека", "5 человек", "21 человек").
-QString peopleWord(double value)
+// How a series reads aloud where its legend title does not: the words before its value and
+// the noun it counts. Every other series counted in people says its title, then
+// "N человек"; levels say their title and the value alone.
+struct SpokenSeries
 {
-    const long long n = std::llabs(qRound64(value));
-    const long long lastTwo = n % 100;
-    const long long last = n % 10;
-    const bool few = last >= 2 && last <= 4 && (lastTwo < 12 || lastTwo > 14);
-    return few ? QStringLiteral("человека") : QStringLiteral("человек");
+    const char *title;  // the legend title inside a sentence
+    const char *before; // said before the value instead
+    const CountedNoun *noun;
+};
+constexpr SpokenSeries kSpokenSeries[] = {
+    {"занято койкомест", "занято", &nouns::beds},
+};
+
+const SpokenSeries *spokenSeriesOf(const QString &title)
+{
+    for (const SpokenSeries &series : kSpokenSeries)
+        if (title == QString::fromUtf8(series.title))
+            return &series;
+    return nullptr;
 }
 
-// A unit as a screen reader should say it after a spoken number: "чел." in words; the
-// levels' "у.е." reads badly as letters and is dropped (the plot's summary says the values
-// are conventional units).
-QString spokenUnit(const QString &unit, double value)
+// A daily series' "за день" as long as its places really are: "погибло за два дня".
+QString overPlace(const QString &title, int days)
 {
-    return unit == QStringLiteral("чел.") ? peopleWord(value) : QString();
+    const QString perDay = QStringLiteral(" за день");
+    if (days < 2 || !title.endsWith(perDay))
+        return title;
+    const QString span = days == 2 ? QStringLiteral("два дня")
+                                   : spokenCount(days, nouns::days);
+    return title.left(title.size() - perDay.size()) + QStringLiteral(" за ") + span;
 }
 
 } // namespace
@@ -43,7 +58,7 @@ QString Readout::previousRunSuffix()
     return QStringLiteral(" (предыдущий запуск)");
 }
 
-QString Readout::text(bool grouped, bool wrappable) const
+QString Readout::text(bool wrappable) const
 {
     if (isEmpty())
         return QString();
@@ -52,10 +67,10 @@ QString Readout::text(bool grouped, bool wrappable) const
     const auto keepTogether = [wrappable](QString words) {
         return wrappable ? words.replace(QLatin1Char(' '), QChar(kGroupSpace)) : words;
     };
-    const auto number = [&](double value) {
+    const auto number = [this](double value) {
         const int decimals = fractions ? decimalsOf(value) : 0;
         const double shownValue = fractions ? value : double(qRound64(value));
-        return grouped ? groupedNumber(shownValue, decimals) : spokenNumber(shownValue, decimals);
+        return groupedNumber(shownValue, decimals);
     };
     const QString suffix = previousRunSuffix();
     const auto entryNamed = [this](const QString &name) {
@@ -76,14 +91,8 @@ QString Readout::text(bool grouped, bool wrappable) const
             line += QStringLiteral(", ");
         first = false;
         QString entry = name + QLatin1Char(' ') + number(entries[i].value);
-        if (grouped) {
-            if (!unit.isEmpty())
-                entry += QChar(kGroupSpace) + unit;
-        } else if (const QString words = spokenUnit(unit, fractions ? entries[i].value
-                                                                    : double(qRound64(entries[i].value)));
-                   !words.isEmpty()) {
-            entry += QLatin1Char(' ') + words;
-        }
+        if (!unit.isEmpty())
+            entry += QChar(kGroupSpace) + unit;
         if (entries[i].ranged)
             entry += QStringLiteral(" (90 % запусков: %1–%2)")
                          .arg(number(entries[i].low), number(entries[i].high));
@@ -98,23 +107,82 @@ QString Readout::text(bool grouped, bool wrappable) const
 
 QString Readout::people(double count)
 {
-    const double whole = double(qRound64(count));
-    return spokenNumber(whole) + QLatin1Char(' ') + peopleWord(whole);
+    return spokenCount(count, nouns::people);
+}
+
+QString Readout::spokenUnitName(const QString &unit)
+{
+    const QString plain = unit.toLower();
+    if (plain == QStringLiteral("чел."))
+        return QStringLiteral("число человек");
+    if (plain == QStringLiteral("у.е."))
+        return QStringLiteral("условные единицы");
+    return unit;
+}
+
+QString Readout::spokenEntry(const QString &name, double value, bool withUnit) const
+{
+    const double said = fractions ? value : double(qRound64(value));
+    const QString number = spokenNumber(said, fractions ? decimalsOf(value) : 0);
+    const QString title = overPlace(name, daysPerPlace);
+    if (const SpokenSeries *series = spokenSeriesOf(title))
+        return QString::fromUtf8(series->before) + QLatin1Char(' ') + number + QLatin1Char(' ')
+               + nounFor(qRound64(said), *series->noun);
+    QString entry = title + QLatin1Char(' ') + number;
+    // "чел." in words; the levels' "у.е." reads badly as letters and goes unsaid (the
+    // plot's summary says the values are conventional units).
+    if (withUnit && unit == QStringLiteral("чел."))
+        entry += QLatin1Char(' ') + nounFor(qRound64(said), nouns::people);
+    return entry;
+}
+
+QString Readout::spokenRange(const Entry &entry) const
+{
+    if (!entry.ranged)
+        return QString();
+    const auto said = [this](double value) {
+        return spokenNumber(fractions ? value : double(qRound64(value)),
+                            fractions ? decimalsOf(value) : 0);
+    };
+    return QStringLiteral(" (90 процентов запусков: от %1 до %2)").arg(said(entry.low), said(entry.high));
 }
 
 QString Readout::shown() const
 {
-    return text(true, false);
+    return text(false);
 }
 
 QString Readout::wrappable() const
 {
-    return text(true, true);
+    return text(true);
 }
 
 QString Readout::spoken() const
 {
-    return text(false, false);
+    if (isEmpty() && previousRunEndDay <= 0)
+        return QString();
+    const QString suffix = previousRunSuffix();
+    QStringList now;
+    QStringList before;
+    for (const Entry &entry : entries) {
+        if (entry.name.endsWith(suffix))
+            before.append(spokenEntry(entry.name.left(entry.name.size() - suffix.size()),
+                                      entry.value, false));
+        else
+            now.append(spokenEntry(entry.name, entry.value, true) + spokenRange(entry));
+    }
+    QString line = (spokenHeading.isEmpty() ? heading : spokenHeading) + QStringLiteral(": ")
+                   + now.join(QStringLiteral(", "));
+    // The run before comes once, after all of this run's values.
+    QString previous;
+    if (!before.isEmpty())
+        previous = QStringLiteral("предыдущий запуск: ") + before.join(QStringLiteral(", "));
+    else if (previousRunEndDay > 0)
+        previous = QStringLiteral("предыдущий запуск закончился на дне %1")
+                       .arg(spokenNumber(double(previousRunEndDay)));
+    if (!previous.isEmpty())
+        line += (now.isEmpty() ? QString() : QStringLiteral("; ")) + previous;
+    return line;
 }
 
 long long Readout::dayOf(double x)
@@ -129,6 +197,16 @@ QString Readout::pointHeading(double x)
     return QStringLiteral("День %1, %2 ч").arg(spokenNumber(double(day))).arg(hour);
 }
 
+QString Readout::spokenPointHeading(double x)
+{
+    const long long day = dayOf(x);
+    const long long hour = std::llround((x - double(day - 1)) * 24);
+    return QStringLiteral("День %1, %2 %3")
+        .arg(spokenNumber(double(day)))
+        .arg(hour)
+        .arg(nounFor(hour, nouns::hours));
+}
+
 double Readout::stepX(int step)
 {
     return 2.0 * (step / 2) + 0.5 * (step % 2 + 1);
@@ -139,7 +217,22 @@ QString Readout::columnHeading(int column)
     return pointHeading(stepX(column)) + QStringLiteral(" (столбец %1)").arg(column);
 }
 
+QString Readout::spokenColumnHeading(int column)
+{
+    return spokenPointHeading(stepX(column)) + QStringLiteral(" (столбец %1)").arg(column + 1);
+}
+
 QString Readout::intervalHeading(double from, double to)
 {
     return QStringLiteral("Дни %1–%2").arg(spokenNumber(from), spokenNumber(to));
+}
+
+QString Readout::spokenIntervalHeading(double from, double to)
+{
+    // The first day whose points the interval holds: the points of day d lie in (d - 1, d].
+    const long long first = dayOf(from + 0.5);
+    const long long last = dayOf(to);
+    if (first >= last)
+        return QStringLiteral("День %1").arg(spokenNumber(double(last)));
+    return QStringLiteral("Дни %1–%2").arg(spokenNumber(double(first)), spokenNumber(double(last)));
 }

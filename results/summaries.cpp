@@ -79,8 +79,8 @@ QString hospital(const QVector<QPointF> &occupiedBeds, double bedsFullAt)
     if (occupiedBeds.isEmpty())
         return noData();
     const QPointF peak = peakOf(occupiedBeds);
-    const QString most = QStringLiteral("Наибольшая занятость: %1 койкомест, день %2.")
-                             .arg(count(peak.y()), dayOf(peak.x()));
+    const QString most = QStringLiteral("Наибольшая занятость: %1, день %2.")
+                             .arg(spokenCount(peak.y(), nouns::beds), dayOf(peak.x()));
     return most + QLatin1Char(' ') +
         (bedsFullAt >= 0 ? QStringLiteral("Места закончились на день %1.").arg(dayOf(bedsFullAt))
                          : QStringLiteral("Мест хватило."));
@@ -107,11 +107,17 @@ QString daily(const QList<double> &deathsPerDay, const QList<double> &recoveries
         return noData();
     const auto worst = std::max_element(deathsPerDay.begin(), deathsPerDay.begin() + entries);
     const int i = int(worst - deathsPerDay.begin());
-    return QStringLiteral("Погибло всего: %1, больше всего за два дня: %2 (дни %3–%4). "
-                          "Выздоровлений всего: %5.")
-        .arg(Readout::people(sumOf(deathsPerDay, entries)), Readout::people(*worst),
-             QString::number(2 * i), QString::number(2 * i + 2),
-             count(sumOf(recoveriesPerDay, entries)));
+    const QString recoveries = QStringLiteral("Выздоровлений всего: %1.")
+                                   .arg(count(sumOf(recoveriesPerDay, entries)));
+    // Nobody died: no worst two days to name.
+    if (qRound64(*worst) <= 0)
+        return QStringLiteral("Погибших не было. ") + recoveries;
+    // Entry i covers the time axis from 2i to 2i + 2: the days 2i + 1 and 2i + 2, as the
+    // points of the other plots name them.
+    return QStringLiteral("Погибло всего: %1, больше всего за два дня: %2 (дни %3–%4). ")
+               .arg(Readout::people(sumOf(deathsPerDay, entries)), Readout::people(*worst),
+                    QString::number(2 * i + 1), QString::number(2 * i + 2))
+           + recoveries;
 }
 
 QString situation(const QVector<QPointF> &infectiousness, const QVector<QPointF> &activity,
@@ -158,8 +164,8 @@ QString previousHospital(const QVector<QPointF> &occupiedBeds)
     if (occupiedBeds.isEmpty())
         return QString();
     const QPointF peak = peakOf(occupiedBeds);
-    return before() + QStringLiteral("наибольшая занятость %1 койкомест, день %2.")
-                          .arg(count(peak.y()), dayOf(peak.x()));
+    return before() + QStringLiteral("наибольшая занятость %1, день %2.")
+                          .arg(spokenCount(peak.y(), nouns::beds), dayOf(peak.x()));
 }
 
 QString previousSituation(const QVector<QPointF> &panic)

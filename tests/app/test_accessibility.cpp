@@ -63,7 +63,8 @@ void PrintTo(const SpinBoxName &c, std::ostream *os)
 const SpinBoxName kSpinBoxNames[] = {
     {"spinBox_peopleCount", -1, "Население:"},
     {"spinBox_square", -1, "Площадь:"},
-    {"spinBox_hospitalCapacity", -1, "Вместим. больниц"},
+    // The label's short form said in full.
+    {"spinBox_hospitalCapacity", -1, "Вместимость больниц"},
     {"spinBox_panicLimit", -1, "Предел паники"},
     {"spinBox_panicGrow", -1, "Скорость прироста паники"},
     {"spinBox_illIncoming", -1, "Приток больных"},
@@ -76,21 +77,21 @@ const SpinBoxName kSpinBoxNames[] = {
     {"spinBox_detection", -1, "Качество обнаружения заражённых"},
     {"daysSpinBox", -1, "Моделировать на:"},
     {"spinBox_runs", -1, "Запусков:"},
-    {nullptr, 0, "Карантин для приезжающих: срок от начала эпидемии, дн."},
-    {nullptr, 1, "Проверки температуры: срок от начала эпидемии, дн."},
-    {nullptr, 2, "Закрытие границы: срок от начала эпидемии, дн."},
-    {nullptr, 3, "Отмена концертов: срок от начала эпидемии, дн."},
-    {nullptr, 4, "Закрытие школ и ВУЗов: срок от начала эпидемии, дн."},
-    {nullptr, 5, "Закрытие кафе-клубов-музеев: срок от начала эпидемии, дн."},
-    {nullptr, 6, "Повсеместная дезинфекция: срок от начала эпидемии, дн."},
-    {nullptr, 7, "Остановка транспорта: срок от начала эпидемии, дн."},
-    {nullptr, 8, "Полный всеобщий (домашний) карантин: срок от начала эпидемии, дн."},
-    {nullptr, 9, "Интенсивное лечение больных: срок от начала эпидемии, дн."},
-    {nullptr, 10, "Открытие успешного лечения: срок от начала эпидемии, дн."},
-    {nullptr, 11, "Удвоение койкомест в больницах: срок от начала эпидемии, дн."},
-    {nullptr, 12, "Ещё удвоение койкомест: срок от начала эпидемии, дн."},
-    {nullptr, 13, "Вирусные тесты: срок от начала эпидемии, дн."},
-    {nullptr, 14, "Разработка вакцины: срок от начала эпидемии, дн."},
+    {nullptr, 0, "Карантин для приезжающих: срок от начала эпидемии, в днях"},
+    {nullptr, 1, "Проверки температуры: срок от начала эпидемии, в днях"},
+    {nullptr, 2, "Закрытие границы: срок от начала эпидемии, в днях"},
+    {nullptr, 3, "Отмена концертов: срок от начала эпидемии, в днях"},
+    {nullptr, 4, "Закрытие школ и ВУЗов: срок от начала эпидемии, в днях"},
+    {nullptr, 5, "Закрытие кафе-клубов-музеев: срок от начала эпидемии, в днях"},
+    {nullptr, 6, "Повсеместная дезинфекция: срок от начала эпидемии, в днях"},
+    {nullptr, 7, "Остановка транспорта: срок от начала эпидемии, в днях"},
+    {nullptr, 8, "Полный всеобщий (домашний) карантин: срок от начала эпидемии, в днях"},
+    {nullptr, 9, "Интенсивное лечение больных: срок от начала эпидемии, в днях"},
+    {nullptr, 10, "Открытие успешного лечения: срок от начала эпидемии, в днях"},
+    {nullptr, 11, "Удвоение койкомест в больницах: срок от начала эпидемии, в днях"},
+    {nullptr, 12, "Ещё удвоение койкомест: срок от начала эпидемии, в днях"},
+    {nullptr, 13, "Вирусные тесты: срок от начала эпидемии, в днях"},
+    {nullptr, 14, "Разработка вакцины: срок от начала эпидемии, в днях"},
 };
 
 class Accessibility : public ::testing::Test
@@ -130,7 +131,8 @@ TEST_F(Accessibility, TheTableHoldsEverySpinBoxOfTheWindow)
               int(sizeof kSpinBoxNames / sizeof kSpinBoxNames[0]));
 }
 
-// The first tab's names come from the label beside the input, linked as its buddy.
+// The first tab's names come from the label beside the input, linked as its buddy; a label's
+// short form is said in full by both.
 TEST_F(Accessibility, FirstTabLabelsAreTheBuddiesOfTheirSpinBoxes)
 {
     int linked = 0;
@@ -138,8 +140,10 @@ TEST_F(Accessibility, FirstTabLabelsAreTheBuddiesOfTheirSpinBoxes)
         auto *box = qobject_cast<QSpinBox *>(label->buddy());
         if (!box)
             continue;
-        EXPECT_EQ(label->text(), accessibleText(box, QAccessible::Name))
+        EXPECT_EQ(accessibleText(label, QAccessible::Name), accessibleText(box, QAccessible::Name))
             << str(label->objectName());
+        EXPECT_EQ(accessibleText(box, QAccessible::Name).contains(QLatin1Char('.')),
+                  false) << str(label->objectName()) << ": a short form read as letters";
         ++linked;
     }
     EXPECT_EQ(linked, 13);
@@ -153,11 +157,11 @@ TEST_F(Accessibility, RowDayBoxFollowsTheRowsName)
     CounterMeasure row;
     EXPECT_EQ(str(accessibleText(row.findChild<QSpinBox *>(QStringLiteral("spinBox")),
                                  QAccessible::Name)),
-              "Имя меры: срок от начала эпидемии, дн.");
+              "Имя меры: срок от начала эпидемии, в днях");
     row.setName(QStringLiteral("Новая мера"));
     EXPECT_EQ(str(accessibleText(row.findChild<QSpinBox *>(QStringLiteral("spinBox")),
                                  QAccessible::Name)),
-              "Новая мера: срок от начала эпидемии, дн.");
+              "Новая мера: срок от начала эпидемии, в днях");
 }
 
 // ---------------------------------------------------------------- descriptions
@@ -166,19 +170,19 @@ struct InputDescription
 {
     const char *spinBox;
     const char *label; // the name label, which carries the same words when it has a tooltip
-    const char *unit;
+    const char *unit; // in words, not its short form on screen
     const char *words; // the tooltip in plain words; nullptr when there is none
 };
 
 void PrintTo(const InputDescription &c, std::ostream *os) { *os << c.spinBox; }
 
 const InputDescription kDescriptions[] = {
-    {"spinBox_peopleCount", "label", "чел.", nullptr},
-    {"spinBox_square", "label_5", "у.е.", nullptr},
-    {"spinBox_hospitalCapacity", "label_6", "чел.", nullptr},
+    {"spinBox_peopleCount", "label", "человек", nullptr},
+    {"spinBox_square", "label_5", "условные единицы", nullptr},
+    {"spinBox_hospitalCapacity", "label_6", "человек", nullptr},
     {"spinBox_panicLimit", "label_8", "%", nullptr},
     {"spinBox_panicGrow", "label_10", "% в день", nullptr},
-    {"spinBox_illIncoming", "label_29", "чел./ день",
+    {"spinBox_illIncoming", "label_29", "человек в день",
      "Сколько заражённых вирусом граждан ежедневно приезжают в город"},
     {"spinBox_contPass", "label_12", "%",
      "Под заразностью здесь понимается вероятность того, что (за период в 6 часов) заражённый "
@@ -254,7 +258,7 @@ TEST_F(Accessibility, EveryDayBoxDescribesItsUnitAndWhatTheDayDoes)
 {
     for (int row = 0; row < kMeasureCount; ++row)
         EXPECT_EQ(str(accessibleText(spinBox(nullptr, row), QAccessible::Description)),
-                  "Единицы: дн. С какого дня действует мера.")
+                  "Единицы: дни. С какого дня действует мера.")
             << "row " << row;
 }
 
@@ -343,16 +347,18 @@ struct PlotName
     QwtPlot *GraphsDialogForm::*plot;
     const char *title;
     const char *leftAxis;
+    // Its name for assistive technology: the unit spelled out, not read as letters.
+    const char *leftAxisSpoken;
 };
 
 void PrintTo(const PlotName &c, std::ostream *os) { *os << c.title; }
 
 const PlotName kPlots[] = {
-    {"totalPlot", &GraphsDialogForm::totalPlot, "Течение эпидемии", "Чел."},
-    {"illPlot", &GraphsDialogForm::illPlot, "Динамика заболевания", "Чел."},
-    {"diePlot", &GraphsDialogForm::diePlot, "Смертность / выздоровление", "Чел."},
-    {"sitPlot", &GraphsDialogForm::sitPlot, "Обстановка", "у.е."},
-    {"hospitalPlot", &GraphsDialogForm::hospitalPlot, "Больницы", "Чел."},
+    {"totalPlot", &GraphsDialogForm::totalPlot, "Течение эпидемии", "Чел.", "число человек"},
+    {"illPlot", &GraphsDialogForm::illPlot, "Динамика заболевания", "Чел.", "число человек"},
+    {"diePlot", &GraphsDialogForm::diePlot, "Смертность / выздоровление", "Чел.", "число человек"},
+    {"sitPlot", &GraphsDialogForm::sitPlot, "Обстановка", "у.е.", "условные единицы"},
+    {"hospitalPlot", &GraphsDialogForm::hospitalPlot, "Больницы", "Чел.", "число человек"},
 };
 
 class PlotNames : public Accessibility, public ::testing::WithParamInterface<PlotName>
@@ -398,7 +404,7 @@ TEST_P(PlotNames, PlotIsAChartNamedOnceWithItsParts)
 
     EXPECT_EQ(str(accessibleText(p->axisWidget(QwtPlot::xBottom), QAccessible::Name)), "Ось: Дни");
     EXPECT_EQ(str(accessibleText(p->axisWidget(QwtPlot::yLeft), QAccessible::Name)),
-              std::string("Ось: ") + GetParam().leftAxis);
+              std::string("Ось: ") + GetParam().leftAxisSpoken);
 
     const auto *legend = qobject_cast<QwtLegend *>(p->legend());
     ASSERT_NE(legend, nullptr);
@@ -516,7 +522,7 @@ TEST_F(PlotSummaries, DailyGivesTheTotalsAndTheWorstTwoDays)
     const int i = int(worst - shown.deathsPerDay.begin());
     EXPECT_EQ(description(&GraphsDialogForm::diePlot),
               "Погибло всего: " + people(sum(shown.deathsPerDay)) + ", больше всего за два дня: " +
-                  people(*worst) + " (дни " + std::to_string(2 * i) + "–" +
+                  people(*worst) + " (дни " + std::to_string(2 * i + 1) + "–" +
                   std::to_string(2 * i + 2) + "). Выздоровлений всего: " +
                   n(sum(shown.recoveriesPerDay)) + ".");
 }

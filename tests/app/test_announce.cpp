@@ -262,31 +262,50 @@ TEST_F(Announce, CtrlReturnInTheResultsRunsAgainWithTheFormsValuesAndSpeaksThePl
     ASSERT_EQ(runs, 1);
     ASSERT_TRUE(becomesActive(window->results()));
     ASSERT_EQ(QApplication::focusWidget(), course());
-    ui().daysSpinBox->setValue(6);
 
-    ASSERT_TRUE(buttonUp(ui().pushButton)); // its own release after the shortcut
-    EventRecorder events;
-    QTest::keyClick(course(), Qt::Key_Return, Qt::ControlModifier);
-    EXPECT_EQ(runs, 2);
-    EXPECT_EQ(lastRun.days, 6);
-    EXPECT_EQ(QApplication::focusWidget(), course());
-    // Already on the plot: focus that stayed would say nothing, and focus away and back at
-    // once only its last move. The plot's name and new summary are the window's notice, and
-    // the focus does not move.
-    EXPECT_EQ(events.focusLandings(), std::vector<std::string>{});
-    QAccessibleInterface *chart = QAccessible::queryAccessibleInterface(course());
-    const std::string summary = str(chart->text(QAccessible::Description));
-    EXPECT_EQ(summary.rfind("Пик заражённых: ", 0), 0u) << summary;
-    QAccessibleInterface *top = QAccessible::queryAccessibleInterface(window->results());
-    QAccessibleInterface *notice = top->child(top->childCount() - 1);
-    ASSERT_NE(notice, nullptr);
-    EXPECT_EQ(notice->role(), QAccessible::Notification);
-    const std::string said = "Моделирование завершено, дней: 6. Течение эпидемии. " + summary;
-    EXPECT_EQ(str(notice->text(QAccessible::Name)), said);
-    if (EventRecorder::bridgeOn()) {
-        EXPECT_EQ(events.notices(), std::vector<std::string>{said});
-        EXPECT_EQ(events.focusEvents(), std::vector<std::string>{});
+    // On the course plot and on another one alike: the keyboard stays on the plot it is on,
+    // and the end of the run, that plot's name and its new summary are said once, as the
+    // window's notice. Focus that stayed would say nothing, and focus away and back at once
+    // only its last move.
+    const struct
+    {
+        QWidget *plot;
+        const char *title;
+        const char *summaryStart;
+    } kPlots[] = {
+        {course(), "Течение эпидемии", "Пик заражённых: "},
+        {window->results()->form()->hospitalPlot->canvas(), "Больницы", "Наибольшая занятость: "},
+    };
+    int days = 5;
+    for (const auto &c : kPlots) {
+        SCOPED_TRACE(c.title);
+        c.plot->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(QApplication::focusWidget(), c.plot);
+        // Standing on a point of it, as a user reading the plot does.
+        QTest::keyClick(c.plot, Qt::Key_End);
+        ui().daysSpinBox->setValue(++days);
+        ASSERT_TRUE(buttonUp(ui().pushButton)); // its own release after the shortcut
+        EventRecorder events;
+        QTest::keyClick(c.plot, Qt::Key_Return, Qt::ControlModifier);
+        EXPECT_EQ(lastRun.days, days);
+        EXPECT_EQ(QApplication::focusWidget(), c.plot);
+        EXPECT_EQ(events.focusLandings(), std::vector<std::string>{});
+        QAccessibleInterface *chart = QAccessible::queryAccessibleInterface(c.plot);
+        const std::string summary = str(chart->text(QAccessible::Description));
+        EXPECT_EQ(summary.rfind(c.summaryStart, 0), 0u) << summary;
+        QAccessibleInterface *top = QAccessible::queryAccessibleInterface(window->results());
+        QAccessibleInterface *notice = top->child(top->childCount() - 1);
+        ASSERT_NE(notice, nullptr);
+        EXPECT_EQ(notice->role(), QAccessible::Notification);
+        const std::string said = "Моделирование завершено, дней: " + std::to_string(days) + ". "
+                                 + c.title + ". " + summary;
+        EXPECT_EQ(str(notice->text(QAccessible::Name)), said);
+        if (EventRecorder::bridgeOn()) {
+            EXPECT_EQ(events.notices(), std::vector<std::string>{said});
+            EXPECT_EQ(events.focusEvents(), std::vector<std::string>{});
+        }
     }
+    EXPECT_EQ(runs, 3);
 }
 
 TEST_F(Announce, EscapeFromAnotherPlotReturnsToTheFormsFocusWidget)

@@ -72,7 +72,7 @@ bool becomesActive(QWidget *window)
 
 std::string dayBox(const char *measure)
 {
-    return std::string(measure) + ": срок от начала эпидемии, дн.";
+    return std::string(measure) + ": срок от начала эпидемии, в днях";
 }
 
 class KeyboardWindow : public ::testing::Test
@@ -123,7 +123,7 @@ const TabWalk kWalks[] = {
     {"Parameters", 0, {},
      std::vector<std::string>{"Параметры эпидемии, вкладка 1 из 3",
                               // the city, top to bottom
-                              "Население:", "Площадь:", "Вместим. больниц", "Предел паники",
+                              "Население:", "Площадь:", "Вместимость больниц", "Предел паники",
                               "Скорость прироста паники", "Приток больных",
                               // the virus, top to bottom
                               "Заразность во время инкубационного периода:",

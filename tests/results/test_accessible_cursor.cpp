@@ -54,8 +54,9 @@ protected:
     std::string spoken(int k) const { return GetParam().text(run, k, true); }
 
     // The place that has the accessibility focus after the last key (what the focus event
-    // goes out for, which the headless platform does not pass on): the chart's one child.
-    QAccessibleInterface *focusedPlace(const char *after)
+    // goes out for, which the headless platform does not pass on): the chart's child at the
+    // place's index k among all the places, so that its position reads "k + 1 of n".
+    QAccessibleInterface *focusedPlace(const char *after, int k)
     {
         QAccessibleInterface *place = chart()->focusChild();
         EXPECT_NE(place, nullptr) << after;
@@ -64,9 +65,9 @@ protected:
         EXPECT_EQ(QAccessible::accessibleInterface(QAccessible::uniqueId(place)), place) << after;
         EXPECT_EQ(place->object(), nullptr) << after;
         EXPECT_EQ(place->parent(), chart()) << after;
-        EXPECT_EQ(chart()->childCount(), 1) << after;
-        EXPECT_EQ(chart()->child(0), place) << after;
-        EXPECT_EQ(chart()->indexOfChild(place), 0) << after;
+        EXPECT_EQ(chart()->childCount(), GetParam().count(run)) << after;
+        EXPECT_EQ(chart()->child(k), place) << after;
+        EXPECT_EQ(chart()->indexOfChild(place), k) << after;
         EXPECT_EQ(chart()->focusChild(), place) << after;
         EXPECT_EQ(place->role(), QAccessible::ListItem) << after;
         EXPECT_TRUE(place->state().focused) << after;
@@ -80,16 +81,16 @@ protected:
 
 TEST_P(AccessibleCursor, EveryStepFocusesThePlaceNamedByItsReadout)
 {
-    ASSERT_EQ(chart()->childCount(), 0) << "no cursor stands yet";
+    ASSERT_EQ(chart()->focusChild(), chart()) << "no cursor stands yet";
     QTest::keyClick(canvas(), Qt::Key_Home);
-    QAccessibleInterface *first = focusedPlace("Home");
+    QAccessibleInterface *first = focusedPlace("Home", 0);
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(str(first->text(QAccessible::Name)), spoken(0));
     // The description, for tools that read it, says the same.
     EXPECT_EQ(str(chart()->text(QAccessible::Description)), spoken(0));
 
     QTest::keyClick(canvas(), Qt::Key_Right);
-    QAccessibleInterface *second = focusedPlace("Right");
+    QAccessibleInterface *second = focusedPlace("Right", 1);
     ASSERT_NE(second, nullptr);
     EXPECT_NE(second, first) << "a step must be a new focus, or nothing is spoken";
     EXPECT_EQ(str(second->text(QAccessible::Name)), spoken(1));
@@ -106,28 +107,47 @@ TEST_P(AccessibleCursor, EveryStepFocusesThePlaceNamedByItsReadout)
     EXPECT_GE(second->rect().right(), line);
 
     QTest::keyClick(canvas(), Qt::Key_Left);
-    EXPECT_EQ(focusedPlace("Left"), first) << "a step back is the place it was";
+    EXPECT_EQ(focusedPlace("Left", 0), first) << "a step back is the place it was";
 
+    const int n = GetParam().count(run);
     QTest::keyClick(canvas(), Qt::Key_End);
-    QAccessibleInterface *last = focusedPlace("End");
+    QAccessibleInterface *last = focusedPlace("End", n - 1);
     ASSERT_NE(last, nullptr);
-    EXPECT_EQ(str(last->text(QAccessible::Name)), spoken(GetParam().count(run) - 1));
+    EXPECT_EQ(str(last->text(QAccessible::Name)), spoken(n - 1));
+
+    // At the edge End cannot move: the same place as a new object, which a screen reader
+    // says again; so does Home at the start.
+    QTest::keyClick(canvas(), Qt::Key_End);
+    QAccessibleInterface *again = focusedPlace("End again", n - 1);
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(again, last) << "End at the end must be a new focus";
+    // Orca takes an object of the same role, name and rectangle for the one it has.
+    EXPECT_NE(again->rect(), last->rect()) << "the same place again must differ to Orca";
+    EXPECT_EQ(str(again->text(QAccessible::Name)), spoken(n - 1));
+    EXPECT_EQ(QAccessible::uniqueId(chart()->child(n - 1)), QAccessible::uniqueId(again));
+    QTest::keyClick(canvas(), Qt::Key_Home);
+    QTest::keyClick(canvas(), Qt::Key_Home);
+    QAccessibleInterface *home = focusedPlace("Home again", 0);
+    ASSERT_NE(home, nullptr);
+    EXPECT_NE(home, first) << "Home at the start must be a new focus";
+    EXPECT_EQ(str(home->text(QAccessible::Name)), spoken(0));
 }
 
 TEST_P(AccessibleCursor, ANewRunForgetsThePlacesAndLeavingEndsTheCursor)
 {
     QTest::keyClick(canvas(), Qt::Key_Home);
-    QAccessibleInterface *place = focusedPlace("Home");
+    QAccessibleInterface *place = focusedPlace("Home", 0);
     ASSERT_NE(place, nullptr);
     const QAccessible::Id before = QAccessible::uniqueId(place);
     dialog->updatePlots(run);
     EXPECT_EQ(QAccessible::accessibleInterface(before), nullptr) << "a place of the old data";
-    EXPECT_EQ(chart()->childCount(), 0);
+    EXPECT_EQ(chart()->focusChild(), chart()) << "no cursor stands on new data";
 
     QTest::keyClick(canvas(), Qt::Key_Right);
-    ASSERT_NE(focusedPlace("Right after the run"), nullptr);
+    ASSERT_NE(focusedPlace("Right after the run", 0), nullptr) << "a new cursor starts at the first";
     canvas()->clearFocus();
-    EXPECT_EQ(chart()->childCount(), 0) << "the cursor went with the focus";
+    QAccessibleInterface *focus = chart()->focusChild();
+    EXPECT_TRUE(focus == nullptr || focus == chart()) << "the cursor went with the focus";
 }
 
 INSTANTIATE_TEST_SUITE_P(Plots, AccessibleCursor, ::testing::ValuesIn(expected::kPlotReadouts),
@@ -151,10 +171,11 @@ TEST_P(SpokenUnits, WordsInTheNumbersForm)
 {
     Readout r;
     r.heading = QStringLiteral("День 1, 12 ч");
+    r.spokenHeading = QStringLiteral("День 1, 12 часов");
     r.unit = QString::fromUtf8(GetParam().unit);
     r.fractions = r.unit != QStringLiteral("чел.");
     r.entries.append({QStringLiteral("заражённые"), GetParam().value});
-    EXPECT_EQ(str(r.spoken()), std::string("День 1, 12 ч: заражённые ") + GetParam().spoken);
+    EXPECT_EQ(str(r.spoken()), std::string("День 1, 12 часов: заражённые ") + GetParam().spoken);
 }
 
 const SpokenUnit kSpokenUnits[] = {

@@ -360,10 +360,14 @@ TEST_F(Comparison, TheReadoutGivesBothValues)
                                        + QStringLiteral(" (предыдущий запуск: ") + nbsp("12 004")
                                        + QLatin1Char(')')))
         << str(total.shown());
-    // Spoken: whole numbers ungrouped, the unit as a word in the number's form.
-    EXPECT_TRUE(total.spoken().contains(
-        QStringLiteral("заражённые 3916 человек (предыдущий запуск: 12004)")))
+    // Spoken: whole numbers ungrouped, the unit as a word in the number's form, and the run
+    // before's values together once, after this run's.
+    EXPECT_TRUE(total.spoken().contains(QStringLiteral("заражённые 3916 человек, ")))
         << str(total.spoken());
+    EXPECT_TRUE(total.spoken().endsWith(QStringLiteral("; предыдущий запуск: заражённые 12004, "
+                                                       "незаражённые 201, погибшие 2")))
+        << str(total.spoken());
+    EXPECT_EQ(total.spoken().count(QStringLiteral("предыдущий запуск")), 1) << str(total.spoken());
     EXPECT_FALSE(total.shown().contains(QStringLiteral("заражённые (предыдущий запуск)")))
         << str(total.shown());
 

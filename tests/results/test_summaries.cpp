@@ -41,7 +41,7 @@ TEST(Summaries, CountOnlyThePlottedColumnsAndEntries)
               "активно болеющих: 6 человек, терминальной стадии: 4 человека. "
               "Здоровых в конце: 11 человек.");
     EXPECT_EQ(str(summaries::daily({1, 7, 7, 2, 500}, {3, 3, 3, 3}, 4)),
-              "Погибло всего: 17 человек, больше всего за два дня: 7 человек (дни 2–4). "
+              "Погибло всего: 17 человек, больше всего за два дня: 7 человек (дни 3–4). "
               "Выздоровлений всего: 12.");
 }
 
@@ -76,6 +76,37 @@ TEST(Summaries, TellTheRunBeforeInASentenceOfItsOwn)
     EXPECT_TRUE(summaries::previousDaily({}, {}).isEmpty());
     EXPECT_TRUE(summaries::previousHospital({}).isEmpty());
     EXPECT_TRUE(summaries::previousSituation({}).isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+// Beds are counted in their own word, in the number's form; a run in which nobody died names
+// no worst two days.
+TEST(SummaryWords, BedsInTheirFormAndNoWorstDaysWithoutDeaths)
+{
+    const struct
+    {
+        double beds;
+        const char *said;
+    } kBeds[] = {
+        {1, "1 койкоместо"},     {3, "3 койкоместа"},   {5, "5 койкомест"},
+        {11, "11 койкомест"},    {21, "21 койкоместо"}, {112, "112 койкомест"},
+        {301, "301 койкоместо"}, {304, "304 койкоместа"},
+    };
+    for (const auto &c : kBeds) {
+        EXPECT_EQ(str(summaries::hospital({{0.5, 0}, {1, c.beds}}, -1)),
+                  std::string("Наибольшая занятость: ") + c.said + ", день 1. Мест хватило.");
+        EXPECT_EQ(str(summaries::previousHospital({{0.5, c.beds}})),
+                  std::string("Предыдущий запуск: наибольшая занятость ") + c.said + ", день 1.");
+    }
+    EXPECT_EQ(str(summaries::daily({0, 0, 0}, {1, 2, 3}, 3)),
+              "Погибших не было. Выздоровлений всего: 6.");
+    // One death is a death: the worst two days are named, the days counted from 1.
+    EXPECT_EQ(str(summaries::daily({0, 1}, {0, 0}, 2)),
+              "Погибло всего: 1 человек, больше всего за два дня: 1 человек (дни 3–4). "
+              "Выздоровлений всего: 0.");
 }
 
 } // namespace

@@ -44,8 +44,10 @@ const char kLauncher[] = "/usr/libexec/at-spi-bus-launcher";
 // What Orca says once it is up, in each language of the session.
 const char kOrcaOn[] = "Screen reader on.";
 const char kOrcaOnRussian[] = "Чтение с экрана включено.";
-// What Orca says as it ends at once because another one has just started.
+// What Orca says as it ends at once because another one has just started, in each language
+// of the session.
 const char kOrcaBesideAnother[] = "Another screen reader process is already running";
+const char kOrcaBesideAnotherRussian[] = "уже запущен процесс экранного диктора";
 
 // Orca's own words the tests hear, as patterns for both Orcas: Orca 48 says "button" where
 // 43 says "push button". The Russian ones are at-spi2-core's and Orca's translations.
@@ -71,6 +73,8 @@ const OrcaWord kOrcaWords[] = {
     {"text", "text", "текст"},
     {"read only", "read only", "только для чтения"},
     {"space", "space", "пробел"},
+    {"checked", "checked", "отмечено"},
+    {"not checked", "not checked", "не отмечено"},
 };
 const char kSpeechPrefix[] = "SPEECH OUTPUT: '";
 // What the test's own surroundings may set and a user's desktop here does not: a headless
@@ -509,7 +513,8 @@ DesktopSession::Started DesktopSession::launchOrca()
         if (waitpid(orca, &status, WNOHANG) == orca) {
             orca = -1;
             std::lock_guard<std::mutex> lock(mutex);
-            if (debugLog.find(kOrcaBesideAnother) != std::string::npos)
+            if (debugLog.find(kOrcaBesideAnother) != std::string::npos
+                || debugLog.find(kOrcaBesideAnotherRussian) != std::string::npos)
                 return Started::BesideAnother;
             break;
         }

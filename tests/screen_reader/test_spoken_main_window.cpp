@@ -369,13 +369,13 @@ TEST_F(SpokenMainWindow, TheDayBoxesLabelIsNotReadOnItsOwn)
     // list, onto the first day box, a run and back with Escape.
     const std::size_t start = session->spokenCount();
     moveTo("Tab", spoken("^Карантин для приезжающих {check box}.*"));
-    moveTo("Tab", std::regex("^Карантин для приезжающих: срок от начала эпидемии, дн\\..*"));
+    moveTo("Tab", std::regex("^Карантин для приезжающих: срок от начала эпидемии, в днях.*"));
     std::size_t before = session->spokenCount();
     ASSERT_TRUE(session->pressKeys({"ctrl+Return"})) << session->error();
     ASSERT_GE(session->waitForSpoken("Моделирование завершено, дней: 100.", before, kRun), 0)
         << said(before);
     session->waitForSilence(700ms, kWait);
-    press("Escape", std::regex("^Карантин для приезжающих: срок от начала эпидемии, дн\\..*"),
+    press("Escape", std::regex("^Карантин для приезжающих: срок от начала эпидемии, в днях.*"),
           "the day box the keyboard was on");
     session->waitForSilence(500ms, kWait);
     const std::vector<std::string> heard = session->spoken();
@@ -408,7 +408,7 @@ TEST_F(SpokenMainWindow, ARunAnnouncesItselfAndEscapeReturns)
         // is on the course plot by then as its own, without a word, and the plot's focus
         // event after it is no news. The keyboard is on the plot all the same.
         session->waitForSilence(700ms, kWait);
-        press("Home", std::regex("^День 1, 12 ч: заражённые [0-9]+ человек(а)?, .*"),
+        press("Home", std::regex("^День 1, 12 часов: заражённые [0-9]+ человек(а)?, .*"),
               "the course plot's cursor");
         session->waitForSilence(500ms, kWait);
     }
@@ -436,7 +436,7 @@ TEST_F(SpokenMainWindow, ARunFromTheResultsIsSpokenAsTheWindowsNotice)
               0)
         << "a run from the results was not spoken; Orca said:\n" << said(before);
     session->waitForSilence(700ms, kWait);
-    press("Home", std::regex("^День 1, 12 ч: заражённые .*"), "the course plot's cursor");
+    press("Home", std::regex("^День 1, 12 часов: заражённые .*"), "the course plot's cursor");
     session->waitForSilence(500ms, kWait);
     press("Escape", std::regex("^Оптимальные меры.*"), "the button the keyboard was on");
     session->waitForSilence(500ms, kWait);

@@ -44,18 +44,21 @@ void PrintTo(const PlotCase &c, std::ostream *os) { *os << c.title; }
 // The run's time axis: a point after each half-day step, the steps of one loop at x + 0.5
 // and x + 1, the loops two units apart; the situation's six-hour periods in between.
 const PlotCase kPlots[] = {
-    {"Течение эпидемии", "День 1, 12 ч: заражённые ", "День 1, 24 ч: заражённые ",
-     "День 3, 12 ч: заражённые ", "День 99, 24 ч: заражённые ", true},
-    {"Динамика заболевания", "День 1, 12 ч (столбец 0): инкубационный период ",
-     "День 1, 24 ч (столбец 1): инкубационный период ",
-     "День 3, 12 ч (столбец 2): инкубационный период ",
-     "День 99, 24 ч (столбец 99): инкубационный период ", true},
-    {"Смертность / выздоровление", "Дни 0–2: погибло за день ", "Дни 2–4: погибло за день ",
-     "Дни 4–6: погибло за день ", "Дни 98–100: погибло за день ", true},
-    {"Больницы", "День 1, 12 ч: занято койкомест ", "День 1, 24 ч: занято койкомест ",
-     "День 3, 12 ч: занято койкомест ", "День 99, 24 ч: занято койкомест ", true},
-    {"Обстановка", "День 1, 6 ч: заразность окружения ", "День 1, 12 ч: заразность окружения ",
-     "День 1, 18 ч: заразность окружения ", "День 99, 24 ч: заразность окружения ", false},
+    {"Течение эпидемии", "День 1, 12 часов: заражённые ", "День 1, 24 часа: заражённые ",
+     "День 3, 12 часов: заражённые ", "День 99, 24 часа: заражённые ", true},
+    {"Динамика заболевания", "День 1, 12 часов (столбец 1): инкубационный период ",
+     "День 1, 24 часа (столбец 2): инкубационный период ",
+     "День 3, 12 часов (столбец 3): инкубационный период ",
+     "День 99, 24 часа (столбец 100): инкубационный период ", true},
+    // Two-day entries, their days as the other plots' points name them.
+    {"Смертность / выздоровление", "Дни 1–2: погибло за два дня ",
+     "Дни 3–4: погибло за два дня ", "Дни 5–6: погибло за два дня ",
+     "Дни 99–100: погибло за два дня ", true},
+    {"Больницы", "День 1, 12 часов: занято ", "День 1, 24 часа: занято ",
+     "День 3, 12 часов: занято ", "День 99, 24 часа: занято ", true},
+    {"Обстановка", "День 1, 6 часов: заразность окружения ",
+     "День 1, 12 часов: заразность окружения ", "День 1, 18 часов: заразность окружения ",
+     "День 99, 24 часа: заразность окружения ", false},
 };
 
 // One desktop with Orca and the program for all cases: starting Orca takes seconds.
@@ -99,9 +102,9 @@ protected:
     std::string speechFor(const std::string &key, const std::string &expected)
     {
         const std::size_t before = session->spokenCount();
-        // The key is down once xdotool has handed it to the X server.
-        EXPECT_TRUE(session->pressKeys({key})) << session->error();
+        // From just before the key: the session hands it on once Orca has handled it.
         const auto pressed = std::chrono::steady_clock::now();
+        EXPECT_TRUE(session->pressKeys({key})) << session->error();
         const long at = session->waitForSpoken(expected, before, kWait);
         if (at < 0) {
             ADD_FAILURE() << key << ": Orca never said \"" << expected << "\"; it said:\n"
@@ -129,12 +132,16 @@ protected:
     void expectReadout(const std::string &utterance, const char *start)
     {
         EXPECT_EQ(utterance.rfind(start, 0), 0u) << utterance;
-        // Numbers whole and ungrouped, units in words, never as letters.
-        static const std::regex people("^[^:]*: ([^,]+ [0-9]+ человек(а)?)(, [^,]+ [0-9]+ человек(а)?)*\\.?$");
+        // Numbers whole and ungrouped, units in words, never as letters; beds in their own.
+        // (Groups around a Cyrillic letter: it is two bytes to the pattern.)
+        static const std::regex people("^[^:]*: ([^,]+ [0-9]+ (человек(а)?|койкомест(о|а)?))"
+                                       "(, [^,]+ [0-9]+ человек(а)?)*\\.?$");
         static const std::regex levels("^[^:]*: ([^,]+ [0-9]+,[0-9]+)(, [^,]+ [0-9]+,[0-9]+)*\\.?$");
         EXPECT_TRUE(std::regex_match(utterance, GetParam().people ? people : levels)) << utterance;
         EXPECT_EQ(utterance.find("чел."), std::string::npos) << utterance;
         EXPECT_EQ(utterance.find("у.е."), std::string::npos) << utterance;
+        EXPECT_EQ(utterance.find(" ч:"), std::string::npos) << utterance;
+        EXPECT_EQ(utterance.find("за день"), std::string::npos) << utterance;
     }
 
     std::chrono::milliseconds medianDelay()
@@ -167,6 +174,7 @@ TEST_P(SpokenPlots, EveryStepOfTheDayCursorIsSpoken)
     for (std::size_t i = before; i < heard.size(); ++i) {
         if (heard[i].find(plot.title) != std::string::npos) {
             ++named;
+            // In the session's language: "chart" or "диаграмма".
             EXPECT_EQ(heard[i], std::string(plot.title) + " " + session->word("chart") + ".");
         }
         EXPECT_EQ(heard[i].find(session->word("frame")), std::string::npos) << heard[i];

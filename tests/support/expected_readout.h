@@ -51,12 +51,27 @@ inline std::string level(double value)
     return out;
 }
 
-// A point of the time axis: day ceil(x), the hour of that day it ends at.
-inline std::string heading(double x)
+// The form of a counted noun: one (1, 21), few (2–4, 22–24) or many (0, 5–20, 11–14).
+inline std::string form(long long n, const char *one, const char *few, const char *many)
+{
+    n = std::llabs(n);
+    if (n % 100 >= 11 && n % 100 <= 14)
+        return many;
+    if (n % 10 == 1)
+        return one;
+    if (n % 10 >= 2 && n % 10 <= 4)
+        return few;
+    return many;
+}
+
+// A point of the time axis: day ceil(x), the hour of that day it ends at; spoken, the hours
+// as a word ("12 часов", "24 часа").
+inline std::string heading(double x, bool spoken = false)
 {
     const long long day = std::llround(std::ceil(x));
     const long long hour = std::llround((x - double(day - 1)) * 24);
-    return "День " + std::to_string(day) + ", " + std::to_string(hour) + " ч";
+    return "День " + std::to_string(day) + ", " + std::to_string(hour) + " "
+           + (spoken ? form(hour, "час", "часа", "часов") : std::string("ч"));
 }
 
 // Spoken, the unit is a word in the number's plural form: 2, 3, 4, 22… человека, else человек.
@@ -65,9 +80,16 @@ inline std::string people(const char *name, double value, bool spoken)
     const std::string number = std::string(name) + " " + count(value, spoken);
     if (!spoken)
         return number + kNbsp + "чел.";
-    const long long n = std::llabs(std::llround(value));
-    const bool few = n % 10 >= 2 && n % 10 <= 4 && !(n % 100 >= 12 && n % 100 <= 14);
-    return number + (few ? " человека" : " человек");
+    return number + " " + form(std::llround(value), "человек", "человека", "человек");
+}
+
+// Occupied beds: spoken, the count of beds says its own noun ("занято 301 койкоместо").
+inline std::string beds(double value, bool spoken)
+{
+    if (!spoken)
+        return people("занято койкомест", value, false);
+    return "занято " + count(value, true) + " "
+           + form(std::llround(value), "койкоместо", "койкоместа", "койкомест");
 }
 
 // Spoken, conventional units go unsaid.
@@ -93,15 +115,18 @@ inline const PlotReadoutCase kPlotReadouts[] = {
     {"totalPlot", totalPlot(), [](const ResultSeries &s) { return s.infected.size(); },
      [](const ResultSeries &s, int k) { return s.infected[k].x(); },
      [](const ResultSeries &s, int k, bool spoken) {
-         return heading(s.infected[k].x()) + ": " + people("заражённые", s.infected[k].y(), spoken)
+         return heading(s.infected[k].x(), spoken) + ": "
+                + people("заражённые", s.infected[k].y(), spoken)
                 + ", " + people("незаражённые", s.uninfected[k].y(), spoken) + ", "
                 + people("погибшие", s.dead[k].y(), spoken);
      }},
     {"illPlot", illPlot(), [](const ResultSeries &s) { return s.healthyBars.size(); },
      [](const ResultSeries &, int k) { return double(k); },
      [](const ResultSeries &s, int k, bool spoken) {
-         // column k is the state after step k, the point x of that step on the curves
-         return heading(s.infected[k].x()) + " (столбец " + std::to_string(k) + "): "
+         // column k is the state after step k, the point x of that step on the curves;
+         // spoken, the columns count from 1
+         return heading(s.infected[k].x(), spoken) + " (столбец "
+                + std::to_string(spoken ? k + 1 : k) + "): "
                 + people("инкубационный период", s.incubationBars[k], spoken) + ", "
                 + people("активно болеющие", s.activeBars[k], spoken) + ", "
                 + people("терминальная стадия", s.terminalBars[k], spoken) + ", "
@@ -110,21 +135,25 @@ inline const PlotReadoutCase kPlotReadouts[] = {
     {"diePlot", diePlot(), [](const ResultSeries &s) { return s.deathsPerDay.size(); },
      [](const ResultSeries &, int k) { return 2.0 * k + 1; },
      [](const ResultSeries &s, int k, bool spoken) {
+         // spoken, the days the entry covers as the points name them, and its two days
+         if (spoken)
+             return "Дни " + std::to_string(2 * k + 1) + "–" + std::to_string(2 * k + 2) + ": "
+                    + people("погибло за два дня", s.deathsPerDay[k], true) + ", "
+                    + people("выздоровело за два дня", s.recoveriesPerDay[k], true);
          return "Дни " + std::to_string(2 * k) + "–" + std::to_string(2 * k + 2) + ": "
-                + people("погибло за день", s.deathsPerDay[k], spoken) + ", "
-                + people("выздоровело за день", s.recoveriesPerDay[k], spoken);
+                + people("погибло за день", s.deathsPerDay[k], false) + ", "
+                + people("выздоровело за день", s.recoveriesPerDay[k], false);
      }},
     {"hospitalPlot", hospitalPlot(), [](const ResultSeries &s) { return s.occupiedBeds.size(); },
      [](const ResultSeries &s, int k) { return s.occupiedBeds[k].x(); },
      [](const ResultSeries &s, int k, bool spoken) {
-         return heading(s.occupiedBeds[k].x()) + ": "
-                + people("занято койкомест", s.occupiedBeds[k].y(), spoken);
+         return heading(s.occupiedBeds[k].x(), spoken) + ": " + beds(s.occupiedBeds[k].y(), spoken);
      }},
     {"sitPlot", sitPlot(), [](const ResultSeries &s) { return s.infectiousness.size(); },
      [](const ResultSeries &s, int k) { return s.infectiousness[k].x(); },
      [](const ResultSeries &s, int k, bool spoken) {
          // two six-hour periods per step, the panic once per step
-         return heading(s.infectiousness[k].x()) + ": "
+         return heading(s.infectiousness[k].x(), spoken) + ": "
                 + units("заразность окружения", s.infectiousness[k].y(), spoken) + ", "
                 + units("паника", s.panic[k / 2].y(), spoken) + ", "
                 + units("социальная активность", s.activity[k].y(), spoken);
