@@ -184,7 +184,7 @@ void addSpread(const QwtPlot *plot, Readout &readout)
 // The run before's items carry its suffix after the title of the series they follow.
 bool isPreviousRun(const QwtPlotItem *item)
 {
-    return item->title().text().endsWith(Readout::previousRunSuffix());
+    return !Readout::previousRunSeries(item->title().text()).isEmpty();
 }
 
 // A place past the end of the shorter run before: the days it ran, as its end was

@@ -58,6 +58,15 @@ QString Readout::previousRunSuffix()
     return QStringLiteral(" (предыдущий запуск)");
 }
 
+QString Readout::previousRunSeries(const QString &name)
+{
+    // The stage chart's run before is one line of its own, "болеющие, предыдущий запуск".
+    for (const QString &mark : {previousRunSuffix(), QStringLiteral(", предыдущий запуск")})
+        if (name.endsWith(mark, Qt::CaseInsensitive) && name.size() > mark.size())
+            return name.left(name.size() - mark.size());
+    return QString();
+}
+
 QString Readout::text(bool wrappable) const
 {
     if (isEmpty())
@@ -161,13 +170,11 @@ QString Readout::spoken() const
 {
     if (isEmpty() && previousRunEndDay <= 0)
         return QString();
-    const QString suffix = previousRunSuffix();
     QStringList now;
     QStringList before;
     for (const Entry &entry : entries) {
-        if (entry.name.endsWith(suffix))
-            before.append(spokenEntry(entry.name.left(entry.name.size() - suffix.size()),
-                                      entry.value, false));
+        if (const QString series = previousRunSeries(entry.name); !series.isEmpty())
+            before.append(spokenEntry(series, entry.value, false));
         else
             now.append(spokenEntry(entry.name, entry.value, true) + spokenRange(entry));
     }

@@ -70,6 +70,10 @@ struct Readout
     // "заражённые (предыдущий запуск)". Its value is written beside that of this run's
     // series, "заражённые 3 916 чел. (предыдущий запуск: 12 004)"; without one, on its own.
     static QString previousRunSuffix();
+    // The series a name of the run before follows ("заражённые" of "заражённые (предыдущий
+    // запуск)", "болеющие" of the stage chart's "болеющие, предыдущий запуск"); empty for a
+    // series of this run.
+    static QString previousRunSeries(const QString &name);
 
     // An axis' unit as spoken: "Чел." as "число человек", "у.е." as "условные единицы",
     // others as they are ("Дни").

@@ -58,8 +58,8 @@ TEST(SpreadReadout, GivesTheMedianAndTheRangeOfTheRuns)
                                    + QStringLiteral("104–6") + g
                                    + QStringLiteral("311), погибшие 12") + g
                                    + QStringLiteral("чел."));
-    EXPECT_EQ(str(readout.spoken()), "День 50, 24 ч: заражённые 3916 человек (90 % запусков: "
-                                     "2104–6311), погибшие 12 человек");
+    EXPECT_EQ(str(readout.spoken()), "День 50, 24 ч: заражённые 3916 человек (90 процентов "
+                                     "запусков: от 2104 до 6311), погибшие 12 человек");
 }
 
 class SpreadOnAPlot : public ::testing::Test

@@ -383,10 +383,12 @@ TEST_F(SpokenResults, EveryCommandConfirmsItselfOnceAndTheMenuForgetsTheRunsEnd)
         EXPECT_EQ(str(notice()), c.said);
     }
     // Only the plot the keyboard is on speaks for the window's shared switch.
-    for (QwtPlot *other : plots())
-        if (other != p)
+    for (QwtPlot *other : plots()) {
+        if (other != p) {
             EXPECT_TRUE(PlotActions::of(other)->lastConfirmationText().isEmpty())
                 << str(other->objectName());
+        }
+    }
 
     // The window had said how its run ended; back from the menu it must not say it again.
     dialog->setAccessibleDescription(QStringLiteral("Моделирование завершено, дней: 50."));
