@@ -43,9 +43,9 @@ RandomSource ensembleSource(bool exact, std::uint64_t second, int index);
 // How far apart two runs' fast streams start, in blocks of sixteen draws (one step of each
 // generator lane). A step runs 14 loops of trials over at most everyone in the city
 // (25 000 000 and at most 100 arrivals a step) and three uniforms; over 500 steps that is
-// below 1.8e11 < 2^38 draws, 2^34 steps of each lane. So run i's lanes stay inside [i * 2^48, i * 2^48 + 2^34) of their
-// own sequences: a thousand runs reach 2^58, far inside a lane's period of 2^128 - 1, and no
-// two runs' windows meet.
+// below 1.8e11 < 2^38 draws, 2^34 steps of each lane. So run i's lanes stay inside
+// [i * 2^48, i * 2^48 + 2^34) of their own sequences: a thousand runs reach 2^58, far inside
+// a lane's period of 2^128 - 1, and no two runs' windows meet.
 constexpr std::uint64_t kEnsembleStreamBlocks = std::uint64_t{1} << 48;
 constexpr int kEnsembleMaxRuns = 1000;
 

@@ -302,6 +302,23 @@ TEST(EnsembleRun, StopKeepsTheFinishedRunsOnly)
     expectQuantilesOf(oneByOne(in, kSecond, std::vector<int>(e.members.begin(), e.members.end())), e);
 }
 
+TEST(EnsembleRun, StopEndsRunsInTheirMiddle)
+{
+    // A run of the largest city takes half a second on the quickest machine at hand, so a
+    // fifth of one after the start the runs are under way and none has ended. Were runs
+    // only stopped between runs, those under way would still finish and count.
+    EnsembleRun ensemble;
+    QSignalSpy finished(&ensemble, &EnsembleRun::finished);
+    ensemble.start(slowCity(), 3, kSecond);
+    QTest::qWait(200);
+    ensemble.stop();
+    ASSERT_TRUE(waitForEnd(finished));
+    EXPECT_TRUE(finished.first().first().toBool());
+    EXPECT_EQ(ensemble.result().runs, 0);
+    EXPECT_EQ(ensemble.result().requested, 3);
+    EXPECT_TRUE(ensemble.result().median.infected.isEmpty());
+}
+
 TEST(EnsembleRun, AStartDuringAnEnsembleReplacesIt)
 {
     const SimulationInputs small = smallCity();
