@@ -42,6 +42,8 @@ void GraphsDialog::keepPlotsReadable()
 
 GraphsDialog::~GraphsDialog()
 {
+    // The key watches the plots: it goes before they do.
+    delete comparisonKey;
     delete ui;
 }
 
