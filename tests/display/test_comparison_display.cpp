@@ -13,8 +13,12 @@
 #include "focus_frame.h"
 #include "graphs_dialog_form.h"
 #include "plot_items.h"
+#include "plot_actions.h"
 #include "plot_readout.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QSpinBox>
 
@@ -115,7 +119,6 @@ TEST_F(ComparisonOnScreen, TurningItOnShrinksNoCanvasAndShowsOneKey)
 
     results()->setComparing(true);
     shot(QStringLiteral("compare-on"));
-    for (QwtPlot *plot : plots()) std::printf("DBG %s %d -> %d\n", qPrintable(plot->objectName()), heights[plots().indexOf(plot)], plot->canvas()->height());
     for (int i = 0; i < plots().size(); ++i)
         EXPECT_LE(std::abs(plots()[i]->canvas()->height() - heights[i]) * ratio(), 2.0)
             << str(plots()[i]->objectName()) << " at " << currentDisplaySetup().dpi << " dpi";
@@ -281,6 +284,28 @@ TEST_F(ComparisonOnScreen, TheFocusFrameKeepsItsFourSidesAfterAResize)
     EXPECT_EQ(frame->area().adjusted(FocusFrame::kWidth, FocusFrame::kWidth, -FocusFrame::kWidth,
                                      -FocusFrame::kWidth),
               canvas->geometry());
+}
+
+// Pasted at the screen's density, a copy measures what the plot measured on the screen: on a
+// 2x screen twice the dots per metre of a 1x one.
+TEST_F(ComparisonOnScreen, TheCopiedPictureCarriesTheScreensDensity)
+{
+    run(&MainWindowForm::pushButton_noMeasures, 100);
+    for (QwtPlot *plot : plots()) {
+        PlotActions::of(plot)->copyImageAction->trigger();
+        const QImage image = QApplication::clipboard()->image();
+        ASSERT_FALSE(image.isNull()) << str(plot->objectName());
+        const double dpi = plot->logicalDpiX() * ratio();
+        EXPECT_NEAR(image.dotsPerMeterX() * 0.0254, dpi, 0.5) << str(plot->objectName());
+        EXPECT_NEAR(image.dotsPerMeterY() * 0.0254, plot->logicalDpiY() * ratio(), 0.5)
+            << str(plot->objectName());
+        EXPECT_NEAR(image.width() / (image.dotsPerMeterX() * 0.0254),
+                    plot->width() / double(plot->logicalDpiX()), 0.02)
+            << str(plot->objectName());
+    }
+    if (currentDisplaySetup().dpi == 192 && ratio() == 2) {
+        EXPECT_NEAR(PlotActions::of(form().totalPlot)->image().dotsPerMeterX() * 0.0254, 192, 1);
+    }
 }
 
 } // namespace
