@@ -20,8 +20,10 @@ constexpr int kGap = 8;
 } // namespace
 
 ComparisonKey::ComparisonKey(QWidget *window, const QList<QwtPlot *> &plots)
-    : QLabel(text(), window), plots(plots)
+    : QLabel(text(), window)
 {
+    for (QwtPlot *plot : plots)
+        this->plots.append(plot);
     setObjectName(QStringLiteral("comparisonKey"));
     setAccessibleName(text());
     // Over the plot's tint, as its legend is.
@@ -62,8 +64,8 @@ void ComparisonKey::follow()
 {
     const QwtPlot *top = nullptr;
     const auto topOf = [this](const QwtPlot *plot) { return plot->mapTo(parentWidget(), QPoint()).y(); };
-    for (const QwtPlot *plot : plots)
-        if (plot->isVisibleTo(parentWidget()) && (!top || topOf(plot) < topOf(top)))
+    for (const QPointer<QwtPlot> &plot : plots)
+        if (plot && plot->isVisibleTo(parentWidget()) && (!top || topOf(plot) < topOf(top)))
             top = plot;
     if (!wanted || !top) {
         hide();

@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QList>
+#include <QPointer>
 
 class QwtPlot;
 
@@ -28,6 +29,7 @@ public:
     static QString text();
 
 private:
-    QList<QwtPlot *> plots;
+    // The plots may go before the key as the window is destroyed.
+    QList<QPointer<QwtPlot>> plots;
     bool wanted = false;
 };

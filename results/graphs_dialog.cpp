@@ -46,6 +46,8 @@ GraphsDialog::~GraphsDialog()
     // Runs still going are the caller's to end; the window going away asks nothing of them.
     ui->runProgress->disconnect(this);
     ui->runProgress->finish();
+    // The key watches the plots: it goes before they do.
+    delete comparisonKey;
     delete ui;
 }
 
