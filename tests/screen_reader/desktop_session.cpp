@@ -44,10 +44,9 @@ const char kLauncher[] = "/usr/libexec/at-spi-bus-launcher";
 // What Orca says once it is up, in each language of the session.
 const char kOrcaOn[] = "Screen reader on.";
 const char kOrcaOnRussian[] = "Чтение с экрана включено.";
-// What Orca says as it ends at once because another one has just started, in each language
-// of the session.
-const char kOrcaBesideAnother[] = "Another screen reader process is already running";
-const char kOrcaBesideAnotherRussian[] = "уже запущен процесс экранного диктора";
+// What Orca says as it ends at once because another one has just started, in each language.
+const char *const kOrcaBesideAnother[] = {"Another screen reader process is already running",
+                                          "уже запущен процесс экранного диктора"};
 
 // Orca's own words the tests hear, as patterns for both Orcas: Orca 48 says "button" where
 // 43 says "push button". The Russian ones are at-spi2-core's and Orca's translations.
@@ -512,10 +511,13 @@ DesktopSession::Started DesktopSession::launchOrca()
         int status = 0;
         if (waitpid(orca, &status, WNOHANG) == orca) {
             orca = -1;
-            std::lock_guard<std::mutex> lock(mutex);
-            if (debugLog.find(kOrcaBesideAnother) != std::string::npos
-                || debugLog.find(kOrcaBesideAnotherRussian) != std::string::npos)
+            std::string others;
+            if (run("pgrep -u \"$(id -u)\" -x orca", &others))
                 return Started::BesideAnother;
+            std::lock_guard<std::mutex> lock(mutex);
+            for (const char *said : kOrcaBesideAnother)
+                if (debugLog.find(said) != std::string::npos)
+                    return Started::BesideAnother;
             break;
         }
     }

@@ -166,9 +166,9 @@ struct TabKey
 
 const TabKey kTabKeys[] = {
     {"ctrl+Next", "ctrl+Prior", kSecondTab, "^Меры отсутствуют {push button}.*"},
-    {"ctrl+Prior", "ctrl+Next", kLastTab, "^Точный режим.*"},
+    {"ctrl+Prior", "ctrl+Next", kLastTab, "^Среда полуэмпирического моделирования.*"},
     {"ctrl+Tab", "ctrl+shift+Tab", kSecondTab, "^Меры отсутствуют {push button}.*"},
-    {"ctrl+shift+Tab", "ctrl+Tab", kLastTab, "^Точный режим.*"},
+    {"ctrl+shift+Tab", "ctrl+Tab", kLastTab, "^Среда полуэмпирического моделирования.*"},
 };
 
 struct TabCase
