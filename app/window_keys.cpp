@@ -184,13 +184,14 @@ void presentResults(QWidget *results, QWidget *plot, const QString &ended, QWidg
 {
     if (!results->isVisible())
         return;
-    // A screen reader says it with the window's name as the window comes up.
-    results->setAccessibleDescription(ended);
     // A run started from the results window: the keyboard stays on the plot it is on, and
     // that the run has ended, that plot's name and its new summary are the window's notice,
     // said once. A screen reader says nothing for focus that stays on the same object, nor
     // for the focus moving away and back at once (it speaks only the last of such moves).
+    // Orca 43 says a dialog's name and description before a notice in it, so the window
+    // keeps no description of its own then: the notice says it all.
     if (stayOn && stayOn->window() == results && stayOn->hasFocus()) {
+        results->setAccessibleDescription(QString());
         QString said = ended;
         if (QAccessibleInterface *chart = QAccessible::queryAccessibleInterface(stayOn))
             said += QLatin1Char(' ') + chart->text(QAccessible::Name) + QStringLiteral(". ")
@@ -198,6 +199,8 @@ void presentResults(QWidget *results, QWidget *plot, const QString &ended, QWidg
         announce(stayOn, said);
         return;
     }
+    // A screen reader says it with the window's name as the window comes up.
+    results->setAccessibleDescription(ended);
     if (results->isMinimized())
         results->setWindowState(results->windowState() & ~Qt::WindowMinimized);
     results->raise();

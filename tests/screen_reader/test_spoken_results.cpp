@@ -126,6 +126,7 @@ TEST_F(SpokenResultsWindow, TheMenuOpensOnItsFirstEntryWithItsStateAndShortcut)
     EXPECT_TRUE(std::regex_search(first, std::regex(session->word("not checked")))) << first;
     // Its shortcut comes with it (Orca 43 says it as a phrase of its own).
     EXPECT_EQ(count("Ctrl+D", from), 1) << said(from);
+    press("Down", "Крупно");
     const std::string next = press("Down", "Показать весь запуск");
     EXPECT_NE(next.find("Ctrl+0"), std::string::npos) << next;
     press("Escape", "Течение эпидемии", &from);
