@@ -160,9 +160,11 @@ QString describeSituation(const EnsembleSeries &s)
     };
     const RunPeak &panic = s.peaks.panic;
     return text("В условных единицах. Заразность окружения до %1, социальная активность до %2. "
-                "Наибольшая паника: %3 %, день %4.")
+                "Наибольшая паника: %3 % (90 % запусков: %4–%5 %), день %6.")
         .arg(levelWithRange(s.peaks.infectiousness), levelWithRange(s.peaks.activity),
-             QString::number(qRound64(100 * panic.median)), dayOf(panic.at));
+             QString::number(qRound64(100 * panic.median)),
+             QString::number(qRound64(100 * panic.low)),
+             QString::number(qRound64(100 * panic.high)), dayOf(panic.at));
 }
 
 QVector<QwtIntervalSample> stageWhiskers(const EnsembleSeries &s, QVector<double> *medians)

@@ -30,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -262,6 +263,26 @@ TEST_F(EnsemblePlots, SummariesAndTheWindowGiveTheMedianAndTheRange)
             .arg(qRound64(e.peaks.incubation.low))
             .arg(qRound64(e.peaks.incubation.high))))
         << str(form().illPlot->accessibleDescription());
+    // The worst two days: entry i covers the days 2i + 1 and 2i + 2, as after one run.
+    const long long worst = std::llround(e.peaks.deathsPerDay.at);
+    const QString days = QStringLiteral("больше всего за два дня: %1 (90 % запусков: %2–%3) "
+                                        "(дни %4–%5).")
+                             .arg(Readout::people(e.peaks.deathsPerDay.median))
+                             .arg(qRound64(e.peaks.deathsPerDay.low))
+                             .arg(qRound64(e.peaks.deathsPerDay.high))
+                             .arg(2 * worst + 1)
+                             .arg(2 * worst + 2);
+    EXPECT_TRUE(form().diePlot->accessibleDescription().contains(days))
+        << str(form().diePlot->accessibleDescription()) << "\n" << str(days);
+    const RunPeak &panic = e.peaks.panic;
+    const QString worstPanic = QStringLiteral("Наибольшая паника: %1 % (90 % запусков: %2–%3 %), "
+                                              "день %4.")
+                                   .arg(qRound64(100 * panic.median))
+                                   .arg(qRound64(100 * panic.low))
+                                   .arg(qRound64(100 * panic.high))
+                                   .arg(Readout::dayOf(panic.at));
+    EXPECT_TRUE(form().sitPlot->accessibleDescription().endsWith(worstPanic))
+        << str(form().sitPlot->accessibleDescription()) << "\n" << str(worstPanic);
     for (QwtPlot *plot : plots())
         EXPECT_TRUE(plot->accessibleDescription().contains(QStringLiteral("(90 % запусков")))
             << str(plot->objectName()) << ": " << str(plot->accessibleDescription());
