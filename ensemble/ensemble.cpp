@@ -7,6 +7,7 @@
 #include <QThreadPool>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <condition_variable>
 #include <ctime>
@@ -15,15 +16,38 @@
 
 namespace {
 
+// The runs' peaks the summaries name, each taken from one series of a run.
+struct PeakOf
+{
+    RunPeak EnsemblePeaks::*peak;
+    QVector<QPointF> ResultSeries::*points; // or
+    QList<double> ResultSeries::*values;
+};
+constexpr PeakOf kPeaks[] = {
+    {&EnsemblePeaks::infected, &ResultSeries::infected, nullptr},
+    {&EnsemblePeaks::occupiedBeds, &ResultSeries::occupiedBeds, nullptr},
+    {&EnsemblePeaks::incubation, nullptr, &ResultSeries::incubationBars},
+    {&EnsemblePeaks::active, nullptr, &ResultSeries::activeBars},
+    {&EnsemblePeaks::terminal, nullptr, &ResultSeries::terminalBars},
+    {&EnsemblePeaks::deathsPerDay, nullptr, &ResultSeries::deathsPerDay},
+    {&EnsemblePeaks::infectiousness, &ResultSeries::infectiousness, nullptr},
+    {&EnsemblePeaks::activity, &ResultSeries::activity, nullptr},
+    {&EnsemblePeaks::panic, &ResultSeries::panic, nullptr},
+};
+constexpr std::size_t kPeakCount = std::size(kPeaks);
+
 // What the reduction needs of one finished run: the y of every point and entry, member by
-// member in the order below. The counts are whole numbers of people bounded by the city
-// (25 000 000 at most), so 32 bits hold them exactly; the levels are kept as doubles.
+// member in the order below, then the run's ill (its three ill stages summed) column by
+// column. The counts are whole numbers of people bounded by the city (25 000 000 at most),
+// so 32 bits hold them exactly; the levels are kept as doubles. Its peaks: value and place.
 struct CompactRun
 {
     int index = 0;
     std::vector<std::int32_t> counts;
     std::vector<double> levels;
     double bedsFullAt = -1;
+    std::array<double, kPeakCount> peaks{};
+    std::array<double, kPeakCount> peaksAt{};
 };
 
 constexpr QVector<QPointF> ResultSeries::*kCountPoints[] = {
@@ -40,6 +64,47 @@ constexpr QVector<QPointF> ResultSeries::*kLevelPoints[] = {
 constexpr double kNever = 1e300;
 constexpr double kNeverFrom = 1e200;
 
+double at(const QList<double> &values, int i)
+{
+    return i < values.size() ? values[i] : 0.0;
+}
+
+int illColumns(const ResultSeries &series)
+{
+    return std::max({series.incubationBars.size(), series.activeBars.size(),
+                     series.terminalBars.size()});
+}
+
+double illAt(const ResultSeries &series, int i)
+{
+    return at(series.incubationBars, i) + at(series.activeBars, i) + at(series.terminalBars, i);
+}
+
+// The first largest value of one series of a run and its place; 0 at 0 when it is empty.
+void peakOf(const ResultSeries &series, const PeakOf &of, double *value, double *place)
+{
+    *value = 0;
+    *place = 0;
+    if (of.points) {
+        const QVector<QPointF> &points = series.*of.points;
+        const auto top = std::max_element(points.begin(), points.end(),
+                                          [](const QPointF &a, const QPointF &b) {
+                                              return a.y() < b.y();
+                                          });
+        if (top != points.end()) {
+            *value = top->y();
+            *place = top->x();
+        }
+    } else {
+        const QList<double> &values = series.*of.values;
+        const auto top = std::max_element(values.begin(), values.end());
+        if (top != values.end()) {
+            *value = *top;
+            *place = static_cast<double>(top - values.begin());
+        }
+    }
+}
+
 CompactRun pack(const ResultSeries &series, int index)
 {
     CompactRun run;
@@ -49,6 +114,8 @@ CompactRun pack(const ResultSeries &series, int index)
         counts += (series.*member).size();
     for (auto member : kCountLists)
         counts += (series.*member).size();
+    const int ill = illColumns(series);
+    counts += ill;
     int levels = 0;
     for (auto member : kLevelPoints)
         levels += (series.*member).size();
@@ -62,11 +129,15 @@ CompactRun pack(const ResultSeries &series, int index)
         for (double value : series.*member)
             run.counts.push_back(static_cast<std::int32_t>(value));
     }
+    for (int i = 0; i < ill; ++i)
+        run.counts.push_back(static_cast<std::int32_t>(illAt(series, i)));
     for (auto member : kLevelPoints) {
         for (const QPointF &point : series.*member)
             run.levels.push_back(point.y());
     }
     run.bedsFullAt = series.bedsFullAt;
+    for (std::size_t k = 0; k < kPeakCount; ++k)
+        peakOf(series, kPeaks[k], &run.peaks[k], &run.peaksAt[k]);
     return run;
 }
 
@@ -115,6 +186,15 @@ public:
             for (int j = 0; j < median.size(); ++j)
                 columns.push_back({false, offset++, &median[j], &low[j], &high[j]});
         }
+        const int ill = illColumns(shape);
+        for (QList<double> *quantiles : {&result.illMedian, &result.illLow, &result.illHigh}) {
+            quantiles->reserve(ill);
+            for (int j = 0; j < ill; ++j)
+                quantiles->append(0.0);
+        }
+        for (int j = 0; j < ill; ++j)
+            columns.push_back({false, offset++, &result.illMedian[j], &result.illLow[j],
+                               &result.illHigh[j]});
         offset = 0;
         for (auto member : kLevelPoints)
             addPoints(member, true, offset);
@@ -159,6 +239,21 @@ public:
         result.median.bedsFullAt = bedsAt(beds.median);
         result.low.bedsFullAt = bedsAt(beds.low);
         result.high.bedsFullAt = bedsAt(beds.high);
+        std::vector<double> places;
+        for (std::size_t k = 0; k < kPeakCount; ++k) {
+            column.clear();
+            places.clear();
+            for (const CompactRun &run : runs) {
+                column.push_back(run.peaks[k]);
+                places.push_back(run.peaksAt[k]);
+            }
+            const Spread peak = spreadOf(column);
+            RunPeak &into = result.peaks.*kPeaks[k].peak;
+            into.median = peak.median;
+            into.low = peak.low;
+            into.high = peak.high;
+            into.at = quantile(places.data(), static_cast<int>(places.size()), kEnsembleMedian);
+        }
         return std::move(result);
     }
 

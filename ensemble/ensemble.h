@@ -9,6 +9,31 @@
 #include <memory>
 #include <vector>
 
+// One figure each run reaches once (its peak of a series), over the runs: the median and the
+// middle 90 % of the runs' own peaks, and the median of the places they come at (x of a point,
+// index of a column or an entry).
+struct RunPeak
+{
+    double median = 0;
+    double low = 0;
+    double high = 0;
+    double at = 0;
+};
+
+// Every run's peaks of the series the summaries name, each run's first largest value.
+struct EnsemblePeaks
+{
+    RunPeak infected;
+    RunPeak occupiedBeds;
+    RunPeak incubation;
+    RunPeak active;
+    RunPeak terminal;
+    RunPeak deathsPerDay;
+    RunPeak infectiousness;
+    RunPeak activity;
+    RunPeak panic;
+};
+
 // Many runs of one scenario reduced, step by step, to their median and their middle 90 %.
 struct EnsembleSeries
 {
@@ -19,6 +44,13 @@ struct EnsembleSeries
     int requested = 0;   // runs asked for
     // The indices of those runs within the ensemble, ascending.
     QVector<int> members;
+    // Quantiles of the runs' own peaks: a peak of the median is not the median of the peaks.
+    EnsemblePeaks peaks;
+    // Pointwise quantiles of each run's ill (incubation + active + terminal columns summed),
+    // one value per column: the sum of the stages' quantiles is not the sum's quantile.
+    QList<double> illMedian;
+    QList<double> illLow;
+    QList<double> illHigh;
 };
 // bedsFullAt of median, low and high is that quantile of the runs' own, a run whose beds
 // never ran out counting as later than any other: -1 where the quantile reaches such runs.

@@ -42,35 +42,21 @@ QString range(double low, double high)
     return text("(90 % запусков: %1–%2)").arg(qRound64(low)).arg(qRound64(high));
 }
 
-// A peak is the median's, and its range the runs' at the same place: the runs' own peaks
-// may come on other days.
-QString rangeThatDay(double low, double high)
+QString peopleWithRange(double median, double low, double high)
 {
-    return text("(90 % запусков в этот день: %1–%2)").arg(qRound64(low)).arg(qRound64(high));
+    return Readout::people(median) + QLatin1Char(' ') + range(low, high);
 }
 
-QString peopleWithRange(double median, double low, double high, bool peak = false)
+// A peak is the median of the runs' own peaks, with their middle 90 %; its day is the median
+// of the days those peaks come on (the runs' peaks may fall on other days than the median's).
+QString peakWithRange(const RunPeak &peak)
 {
-    return Readout::people(median) + QLatin1Char(' ')
-        + (peak ? rangeThatDay(low, high) : range(low, high));
+    return peopleWithRange(peak.median, peak.low, peak.high);
 }
 
 QString dayOf(double x)
 {
     return QString::number(Readout::dayOf(x));
-}
-
-// The first point of the median with its largest y.
-int peakIndex(const QVector<QPointF> &points)
-{
-    return int(std::max_element(points.begin(), points.end(),
-                                [](const QPointF &a, const QPointF &b) { return a.y() < b.y(); })
-               - points.begin());
-}
-
-int peakIndex(const QList<double> &values)
-{
-    return int(std::max_element(values.begin(), values.end()) - values.begin());
 }
 
 double yAt(const QVector<QPointF> &points, int i)
@@ -83,20 +69,17 @@ double at(const QList<double> &values, int i)
     return i < values.size() ? values[i] : 0.0;
 }
 
-// Pointwise: a peak or an end value is the median's, with the middle 90 % of the runs at
-// that place of the time axis.
-QString pointWithRange(const EnsembleSeries &s, QVector<QPointF> ResultSeries::*member, int i,
-                       bool peak = false)
+// Pointwise: an end value is the median's, with the middle 90 % of the runs at that place of
+// the time axis (each run's own end, so exact).
+QString pointWithRange(const EnsembleSeries &s, QVector<QPointF> ResultSeries::*member, int i)
 {
     return peopleWithRange(yAt(s.median.*member, i), yAt(s.low.*member, i),
-                           yAt(s.high.*member, i), peak);
+                           yAt(s.high.*member, i));
 }
 
-QString valueWithRange(const EnsembleSeries &s, QList<double> ResultSeries::*member, int i,
-                       bool peak = false)
+QString valueWithRange(const EnsembleSeries &s, QList<double> ResultSeries::*member, int i)
 {
-    return peopleWithRange(at(s.median.*member, i), at(s.low.*member, i), at(s.high.*member, i),
-                           peak);
+    return peopleWithRange(at(s.median.*member, i), at(s.low.*member, i), at(s.high.*member, i));
 }
 
 QString runsShown(const EnsembleSeries &s)
@@ -111,10 +94,8 @@ QString describeTotal(const EnsembleSeries &s)
     const ResultSeries &m = s.median;
     if (m.infected.isEmpty() || m.uninfected.isEmpty() || m.dead.isEmpty())
         return QString();
-    const int peak = peakIndex(m.infected);
-    return text("Пик заражённых: %1, день %2 %3. Незаражённых в конце: %4. Погибших в конце: %5.")
-        .arg(Readout::people(m.infected[peak].y()), dayOf(m.infected[peak].x()),
-             rangeThatDay(yAt(s.low.infected, peak), yAt(s.high.infected, peak)),
+    return text("Пик заражённых: %1, день %2. Незаражённых в конце: %3. Погибших в конце: %4.")
+        .arg(peakWithRange(s.peaks.infected), dayOf(s.peaks.infected.at),
              pointWithRange(s, &ResultSeries::uninfected, m.uninfected.size() - 1),
              pointWithRange(s, &ResultSeries::dead, m.dead.size() - 1));
 }
@@ -124,12 +105,10 @@ QString describeHospital(const EnsembleSeries &s)
     const ResultSeries &m = s.median;
     if (m.occupiedBeds.isEmpty())
         return QString();
-    const int peak = peakIndex(m.occupiedBeds);
-    const QString most = text("Наибольшая занятость: %1 койкомест, день %2 %3.")
-                             .arg(qRound64(m.occupiedBeds[peak].y()))
-                             .arg(dayOf(m.occupiedBeds[peak].x()),
-                                  rangeThatDay(yAt(s.low.occupiedBeds, peak),
-                                               yAt(s.high.occupiedBeds, peak)));
+    const RunPeak &beds = s.peaks.occupiedBeds;
+    const QString most = text("Наибольшая занятость: %1 койкомест %2, день %3.")
+                             .arg(qRound64(beds.median))
+                             .arg(range(beds.low, beds.high), dayOf(beds.at));
     return most + QLatin1Char(' ')
         + (m.bedsFullAt >= 0
                ? text("Места закончились на день %1 (медиана запусков).").arg(dayOf(m.bedsFullAt))
@@ -145,9 +124,8 @@ QString describeStages(const EnsembleSeries &s)
     return text("Столбцов: %1, по одному на полдня. Пик инкубационного периода: %2, активно "
                 "болеющих: %3, терминальной стадии: %4. Здоровых в конце: %5.")
         .arg(QString::number(n),
-             valueWithRange(s, &ResultSeries::incubationBars, peakIndex(m.incubationBars), true),
-             valueWithRange(s, &ResultSeries::activeBars, peakIndex(m.activeBars), true),
-             valueWithRange(s, &ResultSeries::terminalBars, peakIndex(m.terminalBars), true),
+             peakWithRange(s.peaks.incubation), peakWithRange(s.peaks.active),
+             peakWithRange(s.peaks.terminal),
              valueWithRange(s, &ResultSeries::healthyBars, n - 1));
 }
 
@@ -157,7 +135,8 @@ QString describeDaily(const EnsembleSeries &s)
     const int n = std::min(m.deathsPerDay.size(), m.recoveriesPerDay.size());
     if (n == 0 || m.dead.isEmpty())
         return QString();
-    const int worst = peakIndex(m.deathsPerDay);
+    // Entry i covers the days 2i + 1 and 2i + 2, as one run's summary names them.
+    const long long worst = std::llround(s.peaks.deathsPerDay.at);
     double recoveries = 0;
     for (int i = 0; i < n; ++i)
         recoveries += m.recoveriesPerDay[i];
@@ -165,7 +144,7 @@ QString describeDaily(const EnsembleSeries &s)
     return text("Погибло всего: %1, больше всего за два дня: %2 (дни %3–%4). Выздоровлений "
                 "всего (по медианам): %5.")
         .arg(pointWithRange(s, &ResultSeries::dead, m.dead.size() - 1),
-             valueWithRange(s, &ResultSeries::deathsPerDay, worst, true), QString::number(2 * worst),
+             peakWithRange(s.peaks.deathsPerDay), QString::number(2 * worst + 1),
              QString::number(2 * worst + 2), QString::number(qRound64(recoveries)));
 }
 
@@ -175,33 +154,30 @@ QString describeSituation(const EnsembleSeries &s)
     if (m.infectiousness.isEmpty() || m.activity.isEmpty() || m.panic.isEmpty())
         return QString();
     const auto level = [](double value) { return QString::number(value, 'f', 2).replace('.', ','); };
-    const auto levelWithRange = [&](QVector<QPointF> ResultSeries::*member) {
-        const int peak = peakIndex(s.median.*member);
-        return level(yAt(s.median.*member, peak)) + QLatin1Char(' ')
-            + text("(90 % запусков в этот день: %1–%2)")
-                  .arg(level(yAt(s.low.*member, peak)), level(yAt(s.high.*member, peak)));
+    const auto levelWithRange = [&](const RunPeak &peak) {
+        return level(peak.median) + QLatin1Char(' ')
+            + text("(90 % запусков: %1–%2)").arg(level(peak.low), level(peak.high));
     };
-    const int panic = peakIndex(m.panic);
+    const RunPeak &panic = s.peaks.panic;
     return text("В условных единицах. Заразность окружения до %1, социальная активность до %2. "
-                "Наибольшая паника: %3 %, день %4.")
-        .arg(levelWithRange(&ResultSeries::infectiousness),
-             levelWithRange(&ResultSeries::activity),
-             QString::number(qRound64(100 * m.panic[panic].y())), dayOf(m.panic[panic].x()));
+                "Наибольшая паника: %3 % (90 % запусков: %4–%5 %), день %6.")
+        .arg(levelWithRange(s.peaks.infectiousness), levelWithRange(s.peaks.activity),
+             QString::number(qRound64(100 * panic.median)),
+             QString::number(qRound64(100 * panic.low)),
+             QString::number(qRound64(100 * panic.high)), dayOf(panic.at));
 }
 
 QVector<QwtIntervalSample> stageWhiskers(const EnsembleSeries &s, QVector<double> *medians)
 {
-    // The three stages of the ill together, as the run before's line on this chart.
-    const auto sum = [](const ResultSeries &r, int i) {
-        return at(r.incubationBars, i) + at(r.activeBars, i) + at(r.terminalBars, i);
-    };
+    // The three stages of the ill together, as the run before's line on this chart: the
+    // quantiles of each run's sum, column by column.
     const int n = s.median.healthyBars.size();
     QVector<QwtIntervalSample> samples;
     samples.reserve(n);
     medians->clear();
     for (int i = 0; i < n; ++i) {
-        samples.append(QwtIntervalSample(i, sum(s.low, i), sum(s.high, i)));
-        medians->append(sum(s.median, i));
+        samples.append(QwtIntervalSample(i, at(s.illLow, i), at(s.illHigh, i)));
+        medians->append(at(s.illMedian, i));
     }
     return samples;
 }

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <set>
 #include <string>
@@ -92,6 +93,31 @@ void expectQuantilesOf(const std::vector<ResultSeries> &runs, const EnsembleSeri
         }
     }
     EXPECT_EQ(e.median.population, runs.front().population);
+
+    // Each run's ill, column by column, and each run's own peak of the infected.
+    const int n = static_cast<int>(runs.size());
+    const int columns = runs.front().incubationBars.size();
+    ASSERT_EQ(e.illMedian.size(), columns);
+    ASSERT_EQ(e.illLow.size(), columns);
+    ASSERT_EQ(e.illHigh.size(), columns);
+    for (int j = 0; j < columns; ++j) {
+        std::vector<double> ill;
+        for (const ResultSeries &run : runs)
+            ill.push_back(run.incubationBars[j] + run.activeBars[j] + run.terminalBars[j]);
+        EXPECT_EQ(e.illMedian[j], quantile(ill.data(), n, 0.5)) << "ill[" << j << "]";
+        EXPECT_EQ(e.illLow[j], quantile(ill.data(), n, 0.05)) << "ill[" << j << "]";
+        EXPECT_EQ(e.illHigh[j], quantile(ill.data(), n, 0.95)) << "ill[" << j << "]";
+    }
+    std::vector<double> peaks;
+    for (const ResultSeries &run : runs) {
+        double peak = 0;
+        for (const QPointF &p : run.infected)
+            peak = std::max(peak, p.y());
+        peaks.push_back(peak);
+    }
+    EXPECT_EQ(e.peaks.infected.median, quantile(peaks.data(), n, 0.5));
+    EXPECT_EQ(e.peaks.infected.low, quantile(peaks.data(), n, 0.05));
+    EXPECT_EQ(e.peaks.infected.high, quantile(peaks.data(), n, 0.95));
 }
 
 // Did the runs of an ensemble differ at all? (Two runs alike give low == high everywhere.)
@@ -142,6 +168,108 @@ TEST(Summarise, GivesThePointwiseMedianAndMiddleNinetyPercentOfHandMadeRuns)
     EXPECT_EQ(e.median.bedsFullAt, 5);
     EXPECT_DOUBLE_EQ(e.low.bedsFullAt, 3.2);
     EXPECT_EQ(e.high.bedsFullAt, -1);
+}
+
+// Five runs of three steps whose peaks fall on different steps. The infected:
+//   run 0: 10 50 20   peak 50 at step 1
+//   run 1: 60 20 10   peak 60 at step 0
+//   run 2: 30 90 40   peak 90 at step 1
+//   run 3: 20 30 45   peak 45 at step 2
+//   run 4: 40 30 80   peak 80 at step 2
+// Pointwise medians 30 30 40: the median peaks at step 2, where the runs spread 12..73 (h 0.2
+// and 3.8 over 10 20 40 45 80). The runs' own peaks 45 50 60 80 90: median 60, 5 % 46,
+// 95 % 88; their steps 0 1 1 2 2, median step 1.
+std::vector<ResultSeries> runsPeakingApart()
+{
+    const double values[5][3] = {
+        {10, 50, 20}, {60, 20, 10}, {30, 90, 40}, {20, 30, 45}, {40, 30, 80}};
+    std::vector<ResultSeries> runs(5);
+    for (int r = 0; r < 5; ++r) {
+        ResultSeries &run = runs[r];
+        // Each series scaled apart, so that a peak read from the wrong one shows.
+        const auto points = [&](double scale) {
+            QVector<QPointF> p;
+            for (int i = 0; i < 3; ++i)
+                p.append(QPointF(0.5 * (i + 1), scale * values[r][i]));
+            return p;
+        };
+        const auto list = [&](double scale) {
+            QList<double> l;
+            for (int i = 0; i < 3; ++i)
+                l.append(scale * values[r][i]);
+            return l;
+        };
+        run.infected = points(1);
+        run.occupiedBeds = points(2);
+        run.incubationBars = list(3);
+        run.activeBars = list(4);
+        run.terminalBars = list(5);
+        run.deathsPerDay = list(6);
+        run.infectiousness = points(0.01);
+        run.activity = points(0.02);
+        run.panic = points(0.001);
+    }
+    return runs;
+}
+
+TEST(Summarise, GivesTheQuantilesOfEachRunsOwnPeakNotThoseOnTheMediansPeakDay)
+{
+    const EnsembleSeries e = summarise(runsPeakingApart(), 5);
+    // The pointwise spread on the median's peak day is another thing.
+    ASSERT_EQ(e.median.infected.size(), 3);
+    EXPECT_EQ(e.median.infected[2].y(), 40);
+    EXPECT_DOUBLE_EQ(e.low.infected[2].y(), 12);
+    EXPECT_DOUBLE_EQ(e.high.infected[2].y(), 73);
+
+    const struct
+    {
+        const char *name;
+        const RunPeak &peak;
+        double scale;
+        double medianAt; // x of the points' step 1, or column / entry 1
+    } cases[] = {
+        {"infected", e.peaks.infected, 1, 1.0},
+        {"occupiedBeds", e.peaks.occupiedBeds, 2, 1.0},
+        {"incubation", e.peaks.incubation, 3, 1},
+        {"active", e.peaks.active, 4, 1},
+        {"terminal", e.peaks.terminal, 5, 1},
+        {"deathsPerDay", e.peaks.deathsPerDay, 6, 1},
+        {"infectiousness", e.peaks.infectiousness, 0.01, 1.0},
+        {"activity", e.peaks.activity, 0.02, 1.0},
+        {"panic", e.peaks.panic, 0.001, 1.0},
+    };
+    for (const auto &c : cases) {
+        EXPECT_DOUBLE_EQ(c.peak.median, 60 * c.scale) << c.name;
+        EXPECT_DOUBLE_EQ(c.peak.low, 46 * c.scale) << c.name;
+        EXPECT_DOUBLE_EQ(c.peak.high, 88 * c.scale) << c.name;
+        EXPECT_DOUBLE_EQ(c.peak.at, c.medianAt) << c.name;
+    }
+}
+
+TEST(Summarise, GivesTheQuantilesOfEachRunsIllNotTheSumOfTheStagesQuantiles)
+{
+    // One column; incubation, active, terminal per run, and their sum:
+    //   10 0 0 = 10,  0 10 0 = 10,  0 0 10 = 10,  0 0 0 = 0,  10 10 10 = 30;
+    //   a second column: 1 2 3 = 6 in every run.
+    // Each stage alone: 0 0 0 10 10, median 0 and 95 % 10, so their sums say 0 and 30;
+    // the runs' ill 0 10 10 10 30 has median 10, 5 % 2, 95 % 26.
+    const double stages[5][3] = {{10, 0, 0}, {0, 10, 0}, {0, 0, 10}, {0, 0, 0}, {10, 10, 10}};
+    std::vector<ResultSeries> runs(5);
+    for (int r = 0; r < 5; ++r) {
+        runs[r].incubationBars = {stages[r][0], 1};
+        runs[r].activeBars = {stages[r][1], 2};
+        runs[r].terminalBars = {stages[r][2], 3};
+        runs[r].healthyBars = {0, 0};
+    }
+    const EnsembleSeries e = summarise(runs, 5);
+    EXPECT_EQ(e.median.incubationBars[0] + e.median.activeBars[0] + e.median.terminalBars[0], 0);
+    EXPECT_EQ(e.illMedian, QList<double>({10, 6}));
+    ASSERT_EQ(e.illLow.size(), 2);
+    ASSERT_EQ(e.illHigh.size(), 2);
+    EXPECT_DOUBLE_EQ(e.illLow[0], 2);
+    EXPECT_DOUBLE_EQ(e.illHigh[0], 26);
+    EXPECT_EQ(e.illLow[1], 6);
+    EXPECT_EQ(e.illHigh[1], 6);
 }
 
 TEST(Summarise, NoRunsGiveAnEmptySummary)

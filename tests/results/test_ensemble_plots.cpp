@@ -30,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -176,8 +177,13 @@ TEST_F(EnsemblePlots, DrawTheMedianAndTheBandsOfTheSameRunsPercentiles)
     ASSERT_NE(ill, nullptr);
     ASSERT_EQ(int(ill->dataSize()), e.median.healthyBars.size());
     EXPECT_EQ(ill->sample(7).value, 7);
-    EXPECT_EQ(ill->medians[7], e.median.incubationBars[7] + e.median.activeBars[7]
-                                   + e.median.terminalBars[7]);
+    // The quantiles of each run's ill, not sums of the stages' quantiles.
+    ASSERT_EQ(e.illMedian.size(), e.median.healthyBars.size());
+    for (int i = 0; i < e.illMedian.size(); ++i) {
+        EXPECT_EQ(ill->medians[i], e.illMedian[i]) << i;
+        EXPECT_EQ(ill->sample(i).interval.minValue(), e.illLow[i]) << i;
+        EXPECT_EQ(ill->sample(i).interval.maxValue(), e.illHigh[i]) << i;
+    }
 
     // The runs differ: the bands have width.
     double widest = 0;
@@ -235,16 +241,48 @@ TEST_F(EnsemblePlots, SummariesAndTheWindowGiveTheMedianAndTheRange)
                             .arg(qRound64(e.low.dead.last().y()))
                             .arg(qRound64(e.high.dead.last().y()));
     EXPECT_TRUE(summary.endsWith(end)) << str(summary) << "\n" << str(end);
-    // A peak's range is the runs' on the median's peak day, and says so.
-    const int peak = int(std::max_element(e.median.infected.begin(), e.median.infected.end(),
-                                          [](const QPointF &a, const QPointF &b) {
-                                              return a.y() < b.y();
-                                          })
-                         - e.median.infected.begin());
-    EXPECT_TRUE(summary.contains(QStringLiteral("(90 % запусков в этот день: %1–%2)")
-                                     .arg(qRound64(e.low.infected[peak].y()))
-                                     .arg(qRound64(e.high.infected[peak].y()))))
-        << str(summary);
+    // A peak is the median of the runs' own peaks, with their range, on their median day.
+    const QString peak = QStringLiteral("Пик заражённых: %1 (90 % запусков: %2–%3), день %4.")
+                             .arg(Readout::people(e.peaks.infected.median))
+                             .arg(qRound64(e.peaks.infected.low))
+                             .arg(qRound64(e.peaks.infected.high))
+                             .arg(Readout::dayOf(e.peaks.infected.at));
+    EXPECT_TRUE(summary.contains(peak)) << str(summary) << "\n" << str(peak);
+    const RunPeak &beds = e.peaks.occupiedBeds;
+    const QString most = QStringLiteral("Наибольшая занятость: %1 койкомест "
+                                        "(90 % запусков: %2–%3), день %4.")
+                             .arg(qRound64(beds.median))
+                             .arg(qRound64(beds.low))
+                             .arg(qRound64(beds.high))
+                             .arg(Readout::dayOf(beds.at));
+    EXPECT_TRUE(form().hospitalPlot->accessibleDescription().contains(most))
+        << str(form().hospitalPlot->accessibleDescription()) << "\n" << str(most);
+    EXPECT_TRUE(form().illPlot->accessibleDescription().contains(
+        QStringLiteral("Пик инкубационного периода: %1 (90 % запусков: %2–%3),")
+            .arg(Readout::people(e.peaks.incubation.median))
+            .arg(qRound64(e.peaks.incubation.low))
+            .arg(qRound64(e.peaks.incubation.high))))
+        << str(form().illPlot->accessibleDescription());
+    // The worst two days: entry i covers the days 2i + 1 and 2i + 2, as after one run.
+    const long long worst = std::llround(e.peaks.deathsPerDay.at);
+    const QString days = QStringLiteral("больше всего за два дня: %1 (90 % запусков: %2–%3) "
+                                        "(дни %4–%5).")
+                             .arg(Readout::people(e.peaks.deathsPerDay.median))
+                             .arg(qRound64(e.peaks.deathsPerDay.low))
+                             .arg(qRound64(e.peaks.deathsPerDay.high))
+                             .arg(2 * worst + 1)
+                             .arg(2 * worst + 2);
+    EXPECT_TRUE(form().diePlot->accessibleDescription().contains(days))
+        << str(form().diePlot->accessibleDescription()) << "\n" << str(days);
+    const RunPeak &panic = e.peaks.panic;
+    const QString worstPanic = QStringLiteral("Наибольшая паника: %1 % (90 % запусков: %2–%3 %), "
+                                              "день %4.")
+                                   .arg(qRound64(100 * panic.median))
+                                   .arg(qRound64(100 * panic.low))
+                                   .arg(qRound64(100 * panic.high))
+                                   .arg(Readout::dayOf(panic.at));
+    EXPECT_TRUE(form().sitPlot->accessibleDescription().endsWith(worstPanic))
+        << str(form().sitPlot->accessibleDescription()) << "\n" << str(worstPanic);
     for (QwtPlot *plot : plots())
         EXPECT_TRUE(plot->accessibleDescription().contains(QStringLiteral("(90 % запусков")))
             << str(plot->objectName()) << ": " << str(plot->accessibleDescription());
@@ -269,11 +307,25 @@ TEST_F(EnsemblePlots, TheReadoutGivesTheMedianAndTheRangeAtThePoint)
     EXPECT_TRUE(daily.entries[0].ranged);
     EXPECT_EQ(daily.entries[1].high, e.high.recoveriesPerDay[2]);
 
-    // The stage chart: the ill stages together, with their range.
-    const Readout stages = PlotReadout::of(form().illPlot)->readoutAt(9);
+    // The stage chart: the ill stages together, with the range of the runs' own ill, read
+    // at a column where that differs from the sums of the stages' percentiles.
+    int column = -1;
+    for (int i = 0; i < e.illLow.size() && column < 0; ++i) {
+        const double sumOfLows =
+            e.low.incubationBars[i] + e.low.activeBars[i] + e.low.terminalBars[i];
+        const double sumOfHighs =
+            e.high.incubationBars[i] + e.high.activeBars[i] + e.high.terminalBars[i];
+        if (e.illLow[i] != sumOfLows && e.illHigh[i] != sumOfHighs)
+            column = i;
+    }
+    ASSERT_GE(column, 0) << "the runs' ill and the stages' sums never part";
+    const Readout stages = PlotReadout::of(form().illPlot)->readoutAt(column);
     ASSERT_EQ(stages.entries.size(), 5);
     EXPECT_EQ(str(stages.entries[4].name), "болеющие");
     EXPECT_TRUE(stages.entries[4].ranged);
+    EXPECT_EQ(stages.entries[4].value, e.illMedian[column]);
+    EXPECT_EQ(stages.entries[4].low, e.illLow[column]);
+    EXPECT_EQ(stages.entries[4].high, e.illHigh[column]);
 }
 
 std::vector<QStringList> rowsOf(const QString &table)
