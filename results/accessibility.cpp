@@ -359,9 +359,18 @@ public:
     QString text(QAccessible::Text t) const override
     {
         const PlotReadout *readout = readoutOfCanvas(owner);
-        if (t != QAccessible::Name || !readout)
+        if (!readout)
             return QString();
-        return readout->readoutAt(x).spoken();
+        if (t == QAccessible::Name)
+            return readout->readoutAt(x).spoken();
+        // What "where am I" adds to the readout: where on which plot. A screen reader says
+        // it after the readout on a step too, where the next step cuts it short.
+        if (t == QAccessible::Description)
+            return QStringLiteral("точка %1 из %2, график «%3»")
+                .arg(readout->placeIndexOf(x) + 1)
+                .arg(readout->placeCount())
+                .arg(plotOfCanvas(owner)->title().text());
+        return QString();
     }
     QRect rect() const override
     {

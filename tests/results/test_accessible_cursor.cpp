@@ -52,6 +52,12 @@ protected:
     QWidget *canvas() const { return plot()->canvas(); }
     QAccessibleInterface *chart() const { return QAccessible::queryAccessibleInterface(canvas()); }
     std::string spoken(int k) const { return GetParam().text(run, k, true); }
+    // What "where am I" adds: the place among all the places, and the plot.
+    std::string whereOnThePlot(int k) const
+    {
+        return "точка " + std::to_string(k + 1) + " из " + std::to_string(GetParam().count(run))
+               + ", график «" + str(plot()->title().text()) + "»";
+    }
 
     // The place that has the accessibility focus after the last key (what the focus event
     // goes out for, which the headless platform does not pass on): the chart's child at the
@@ -86,7 +92,8 @@ TEST_P(AccessibleCursor, EveryStepFocusesThePlaceNamedByItsReadout)
     QAccessibleInterface *first = focusedPlace("Home", 0);
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(str(first->text(QAccessible::Name)), spoken(0));
-    // The description, for tools that read it, says the same.
+    EXPECT_EQ(str(first->text(QAccessible::Description)), whereOnThePlot(0));
+    // The chart's description, for tools that read it, says the readout.
     EXPECT_EQ(str(chart()->text(QAccessible::Description)), spoken(0));
 
     QTest::keyClick(canvas(), Qt::Key_Right);
@@ -94,6 +101,7 @@ TEST_P(AccessibleCursor, EveryStepFocusesThePlaceNamedByItsReadout)
     ASSERT_NE(second, nullptr);
     EXPECT_NE(second, first) << "a step must be a new focus, or nothing is spoken";
     EXPECT_EQ(str(second->text(QAccessible::Name)), spoken(1));
+    EXPECT_EQ(str(second->text(QAccessible::Description)), whereOnThePlot(1));
     EXPECT_FALSE(first->state().focused);
 
     // The line the place stands for, on the canvas.
@@ -114,6 +122,7 @@ TEST_P(AccessibleCursor, EveryStepFocusesThePlaceNamedByItsReadout)
     QAccessibleInterface *last = focusedPlace("End", n - 1);
     ASSERT_NE(last, nullptr);
     EXPECT_EQ(str(last->text(QAccessible::Name)), spoken(n - 1));
+    EXPECT_EQ(str(last->text(QAccessible::Description)), whereOnThePlot(n - 1));
 
     // At the edge End cannot move: the same place as a new object, which a screen reader
     // says again; so does Home at the start.

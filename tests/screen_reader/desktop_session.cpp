@@ -451,10 +451,32 @@ bool DesktopSession::startSpeech()
 
 bool DesktopSession::startOrca()
 {
-    // Orca starts only where no other Orca of the same user runs: that of another test run on
-    // this machine (a fresh system's chroot included), or the user's own screen reader, which
-    // a test must not replace. Its turn comes once that one has ended; one that started in
-    // between makes this one give up at once, and the turn comes again.
+    // Orca refuses to start while "pgrep -u <uid> -x orca" finds another Orca: that of another
+    // test run on this machine (a fresh system's chroot included), or the user's own screen
+    // reader. In a process namespace of its own it sees only itself, and runs beside them
+    // without touching them: its bus, display, speech and home are this session's.
+    std::string ignored;
+    if (run("unshare --help | grep -q -e --map-current-user", &ignored)) {
+        const bool root = geteuid() == 0;
+        const std::string probe = std::string("unshare ") +
+                                  (root ? "" : "--user --map-current-user ") +
+                                  "--pid --fork --kill-child --mount-proc true";
+        if (run(probe, &ignored)) {
+            orcaPrefix = {"unshare"};
+            if (!root)
+                orcaPrefix.insert(orcaPrefix.end(), {"--user", "--map-current-user"});
+            orcaPrefix.insert(orcaPrefix.end(), {"--pid", "--fork", "--kill-child", "--mount-proc"});
+            if (launchOrca() == Started::On)
+                return true;
+            // Not there after all: the usual way below.
+            stopOrca();
+            orcaPrefix.clear();
+            failure.clear();
+        }
+    }
+    // Otherwise Orca starts only where no other Orca of the same user runs, and never
+    // replaces one. Its turn comes once that one has ended; one that started in between makes
+    // this one give up at once, and the turn comes again.
     const auto turn = std::chrono::steady_clock::now() + kOtherOrcaTimeout;
     std::string others;
     for (;;) {
@@ -493,9 +515,10 @@ DesktopSession::Started DesktopSession::launchOrca()
     fcntl(child, F_SETFD, FD_CLOEXEC);
     // The debug file on a terminal is written line by line. No braille display here: Orca
     // would build every braille line for nothing.
-    orca = startInSession({"orca", "--disable", "braille", "--disable", "braille-monitor",
-                           "--debug-file=/dev/stdout"},
-                          child, {});
+    std::vector<std::string> command = orcaPrefix;
+    command.insert(command.end(), {"orca", "--disable", "braille", "--disable", "braille-monitor",
+                                   "--debug-file=/dev/stdout"});
+    orca = startInSession(command, child, {});
     close(child);
     if (orca < 0) {
         close(terminal);

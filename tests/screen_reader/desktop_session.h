@@ -146,6 +146,7 @@ private:
     pid_t speech = -1;
     pid_t orca = -1;
     int orcaMajor = 0;
+    std::vector<std::string> orcaPrefix; // Orca's own process namespace, where it can have one
     pid_t program = -1;
     int orcaTerminal = -1;
     std::thread reader;

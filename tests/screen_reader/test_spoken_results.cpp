@@ -177,10 +177,13 @@ TEST_F(SpokenResultsWindow, TheCursorKeepsItsPlaceAndSaysItAgainAtAnEdge)
 
 TEST_F(SpokenResultsWindow, WhereAmIOnAPointSaysItsPosition)
 {
-    // On "Больницы", at its 12th point of 100: the point and its true position among all
-    // the plot's points, in Orca's own words ("12 of 100", "12 в 100").
+    // On "Больницы", at its 12th point of 100: the point, its place on the plot in the
+    // program's words, and its true position among all the plot's points in Orca's own
+    // ("12 of 100", "12 в 100").
     std::size_t from = 0;
     press("KP_Enter", "День 11, 24 часа: занято ", &from);
+    EXPECT_GE(session->waitForSpoken("точка 12 из 100, график «Больницы»", from, kStep), 0)
+        << said(from);
     EXPECT_GE(session->waitForSpoken(std::regex("^12 (of|в) 100\\.?$"), from, kStep), 0)
         << said(from);
 }
