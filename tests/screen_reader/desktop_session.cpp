@@ -449,30 +449,44 @@ bool DesktopSession::startSpeech()
     return fail("speech-dispatcher made no socket at " + socket);
 }
 
+namespace {
+
+// Ways to start a command in a process namespace of its own, with a /proc that shows only
+// it, most usual first. A chroot's root is no mount point, which "--mount-proc" needs; there
+// only /proc is made private before the new one goes over it, so nothing reaches the host.
+std::vector<std::vector<std::string>> orcaNamespaces()
+{
+    if (geteuid() != 0)
+        return {{"unshare", "--user", "--map-current-user", "--pid", "--fork", "--kill-child",
+                 "--mount-proc"}};
+    return {{"unshare", "--pid", "--fork", "--kill-child", "--mount-proc"},
+            {"unshare", "--pid", "--fork", "--kill-child", "--mount", "--propagation",
+             "unchanged", "sh", "-c",
+             "mount --make-private /proc && mount -t proc proc /proc && exec \"$@\"", "sh"}};
+}
+
+} // namespace
+
 bool DesktopSession::startOrca()
 {
     // Orca refuses to start while "pgrep -u <uid> -x orca" finds another Orca: that of another
     // test run on this machine (a fresh system's chroot included), or the user's own screen
     // reader. In a process namespace of its own it sees only itself, and runs beside them
     // without touching them: its bus, display, speech and home are this session's.
-    std::string ignored;
-    if (run("unshare --help | grep -q -e --map-current-user", &ignored)) {
-        const bool root = geteuid() == 0;
-        const std::string probe = std::string("unshare ") +
-                                  (root ? "" : "--user --map-current-user ") +
-                                  "--pid --fork --kill-child --mount-proc true";
-        if (run(probe, &ignored)) {
-            orcaPrefix = {"unshare"};
-            if (!root)
-                orcaPrefix.insert(orcaPrefix.end(), {"--user", "--map-current-user"});
-            orcaPrefix.insert(orcaPrefix.end(), {"--pid", "--fork", "--kill-child", "--mount-proc"});
-            if (launchOrca() == Started::On)
-                return true;
-            // Not there after all: the usual way below.
-            stopOrca();
-            orcaPrefix.clear();
-            failure.clear();
-        }
+    for (const std::vector<std::string> &prefix : orcaNamespaces()) {
+        std::string command, ignored;
+        for (const std::string &part : prefix)
+            command += "'" + part + "' ";
+        if (!run(command + "true", &ignored))
+            continue;
+        orcaPrefix = prefix;
+        if (launchOrca() == Started::On)
+            return true;
+        // Not there after all: the usual way below.
+        stopOrca();
+        orcaPrefix.clear();
+        failure.clear();
+        break;
     }
     // Otherwise Orca starts only where no other Orca of the same user runs, and never
     // replaces one. Its turn comes once that one has ended; one that started in between makes
