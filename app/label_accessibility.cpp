@@ -118,7 +118,32 @@ struct ShownText
     // end after its last word. The spaces and the break that end a line belong to none: Qt 5's
     // bridge takes the character after a range into the range's extents, and the next line's
     // first one made a screen reader's flat review take two lines for one.
+    //
+    // An empty line (a rule, a blank paragraph, the end after a last break) is no line of its
+    // own but part of the one before (after, at the start): an empty range has no extents,
+    // and a screen reader walking up from a line stops at one without a place on screen
+    // (Orca 48's flat review never reached the first line above a rule).
     bool line(int offset, int *start, int *end) const
+    {
+        if (!shownLine(offset, start, end))
+            return false;
+        int s = 0, e = 0;
+        for (int o = *start - 1; *end == *start && o >= 0 && shownLine(o, &s, &e); o = s - 1)
+            if (e > s) {
+                *start = s;
+                *end = e;
+            }
+        const int count = int(plain().size());
+        for (int o = *end + 1; *end == *start && o < count && shownLine(o, &s, &e);
+             o = std::max(s, e) + 1)
+            if (e > s) {
+                *start = s;
+                *end = e;
+            }
+        return true;
+    }
+
+    bool shownLine(int offset, int *start, int *end) const
     {
         const QTextBlock block = document->findBlock(offset);
         if (!block.isValid() || !block.layout())
@@ -254,11 +279,13 @@ public:
             return QAccessibleTextInterface::textBeforeOffset(offset, type, startOffset, endOffset);
         int start = 0, end = 0;
         textAtOffset(offset, type, &start, &end);
-        if (start <= 0) {
-            *startOffset = *endOffset = -1;
-            return QString();
+        if (start > 0) {
+            const QString before = textAtOffset(start - 1, type, startOffset, endOffset);
+            if (*startOffset >= 0 && *startOffset < start)
+                return before;
         }
-        return textAtOffset(start - 1, type, startOffset, endOffset);
+        *startOffset = *endOffset = -1;
+        return QString();
     }
     QString textAfterOffset(int offset, QAccessible::TextBoundaryType type, int *startOffset,
                             int *endOffset) const override
@@ -267,11 +294,16 @@ public:
             return QAccessibleTextInterface::textAfterOffset(offset, type, startOffset, endOffset);
         int start = 0, end = 0;
         textAtOffset(offset, type, &start, &end);
-        if (end < 0 || end >= characterCount()) {
-            *startOffset = *endOffset = -1;
-            return QString();
+        // The breaks after a line, and empty lines, are part of it: the next line starts
+        // further on.
+        for (int o = end; end >= 0 && o < characterCount();) {
+            const QString after = textAtOffset(o, type, startOffset, endOffset);
+            if (*startOffset >= end)
+                return after;
+            o = std::max(o + 1, *endOffset);
         }
-        return textAtOffset(end, type, startOffset, endOffset);
+        *startOffset = *endOffset = -1;
+        return QString();
     }
 
 private:

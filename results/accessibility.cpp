@@ -53,6 +53,35 @@ QRect inDevicePixels(const QRect &rect, const QWidget *widget)
     return QRect((rect.topLeft() - origin) * factor + origin, rect.size() * factor);
 }
 
+// Registers an interface under an id no interface had before. The toolkit hands out the
+// last id again once it is free, and a screen reader takes an id it has met for the object
+// it read then (Orca 48 spoke a new run's notice not at all: its id had been a cursor
+// point's). An id taken just before by a marker moves the toolkit's count past any freed one.
+QAccessible::Id registerFresh(QAccessibleInterface *iface)
+{
+    class Marker : public QAccessibleInterface
+    {
+    public:
+        bool isValid() const override { return false; }
+        QObject *object() const override { return nullptr; }
+        QWindow *window() const override { return nullptr; }
+        QAccessibleInterface *childAt(int, int) const override { return nullptr; }
+        QAccessibleInterface *parent() const override { return nullptr; }
+        QAccessibleInterface *child(int) const override { return nullptr; }
+        int childCount() const override { return 0; }
+        int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+        QString text(QAccessible::Text) const override { return QString(); }
+        void setText(QAccessible::Text, const QString &) override {}
+        QRect rect() const override { return QRect(); }
+        QAccessible::Role role() const override { return QAccessible::NoRole; }
+        QAccessible::State state() const override { return QAccessible::State(); }
+    };
+    const QAccessible::Id marker = QAccessible::registerAccessibleInterface(new Marker);
+    const QAccessible::Id id = QAccessible::registerAccessibleInterface(iface);
+    QAccessible::deleteAccessibleInterface(marker);
+    return id;
+}
+
 QWidget *widgetOf(const QAccessibleInterface *iface)
 {
     return iface ? qobject_cast<QWidget *>(iface->object()) : nullptr;
@@ -156,14 +185,24 @@ public:
     QAccessibleInterface *child(int) const override { return nullptr; }
     int childCount() const override { return 0; }
     int indexOfChild(const QAccessibleInterface *) const override { return -1; }
-    QString text(QAccessible::Text t) const override { return toolkit->text(t); }
+    // A check entry's shortcut is its description: Orca 48 says no shortcut of a check box,
+    // and Orca 43 would say one given both ways twice.
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Description && isCheck() && action && !action->shortcut().isEmpty())
+            return action->shortcut().toString(QKeySequence::PortableText);
+        return toolkit->text(t);
+    }
     void setText(QAccessible::Text t, const QString &text) override { toolkit->setText(t, text); }
     QRect rect() const override { return inDevicePixels(toolkit->rect(), menu); }
+    // A check entry is a check box: Orca 43 says a menu entry's state only when it is on.
     QAccessible::Role role() const override
     {
-        const QAccessible::Role role = toolkit->role();
-        return role == QAccessible::MenuItem && toolkit->state().checkable ? QAccessible::CheckBox
-                                                                           : role;
+        return isCheck() ? QAccessible::CheckBox : toolkit->role();
+    }
+    bool isCheck() const
+    {
+        return toolkit->role() == QAccessible::MenuItem && toolkit->state().checkable;
     }
     QAccessible::State state() const override { return toolkit->state(); }
     void *interface_cast(QAccessible::InterfaceType type) override
@@ -185,7 +224,7 @@ public:
     }
     QStringList keyBindingsForAction(const QString &name) const override
     {
-        if (!action || action->shortcut().isEmpty() || !actionNames().contains(name))
+        if (!action || action->shortcut().isEmpty() || isCheck() || !actionNames().contains(name))
             return QStringList();
         return {QStringLiteral(";;") + acceleratorOf(action->shortcut())};
     }
@@ -281,11 +320,15 @@ public:
         return toolkit->interface_cast(type);
     }
 
-    // The window's notice, made at its first use.
-    QAccessibleInterface *notice()
+    // The window's notice, a new one for every announcement. A screen reader keeps the
+    // names it has read (Orca 48 does), and Qt 5's bridge sends a name change without the
+    // name, so one notice said again with new words would repeat its first words.
+    QAccessibleInterface *newNotice()
     {
-        if (!noticeId)
-            noticeId = QAccessible::registerAccessibleInterface(new Notice(own));
+        const QAccessible::Id old = noticeId;
+        noticeId = registerFresh(new Notice(own));
+        if (old)
+            QAccessible::deleteAccessibleInterface(old);
         return QAccessible::accessibleInterface(noticeId);
     }
 
@@ -473,8 +516,7 @@ public:
         auto found = points.find(key);
         if (found == points.end())
             found = points
-                        .emplace(key, QAccessible::registerAccessibleInterface(
-                                          new CursorPoint(widget(), x, repeat)))
+                        .emplace(key, registerFresh(new CursorPoint(widget(), x, repeat)))
                         .first;
         return QAccessible::accessibleInterface(found->second);
     }
@@ -645,7 +687,7 @@ void announce(QWidget *widget, const QString &text)
         QAccessible::queryAccessibleInterface(widget->window()));
     if (!top)
         return;
-    QAccessibleInterface *notice = top->notice();
+    QAccessibleInterface *notice = top->newNotice();
     notice->setText(QAccessible::Name, text);
     // Sent as the toolkit sends its own: it goes nowhere while nobody listens.
     QAccessibleEvent shown(notice, QAccessible::ObjectShow);

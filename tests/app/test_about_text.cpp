@@ -147,6 +147,46 @@ TEST_P(AboutText, ItsLinesAreTheShownOnesAndKeepEveryWord)
     }
 }
 
+// A screen reader asks for the line at any offset, a rule's or a blank line's too, and takes
+// a line whose range has no place on screen for one outside the window: walking up from a
+// line, Orca's flat review stopped there and never read the lines above.
+TEST_P(AboutText, EveryOffsetIsOnALineWithAPlaceOnScreen)
+{
+    const int count = text->characterCount();
+    for (int offset = 0; offset < count; ++offset) {
+        int start = -1, end = -1;
+        const QString line = text->textAtOffset(offset, QAccessible::LineBoundary, &start, &end);
+        ASSERT_FALSE(line.trimmed().isEmpty()) << "offset " << offset;
+        // The range as the toolkit's bridge measures it: each of its characters and the one
+        // after it.
+        QRect extents = text->characterRect(start);
+        for (int i = start + 1; i <= end; ++i)
+            extents |= text->characterRect(i);
+        EXPECT_FALSE(extents.isEmpty()) << "offset " << offset << ": " << str(line);
+    }
+    // Line by line down and up, with the lines before and after: the same lines, no blank.
+    const std::vector<Line> lines = linesOf(text);
+    std::vector<Line> down;
+    int start = -1, end = -1;
+    QString line = text->textAtOffset(0, QAccessible::LineBoundary, &start, &end);
+    while (start >= 0 && down.size() <= lines.size()) {
+        down.push_back({start, end, line});
+        line = text->textAfterOffset(start, QAccessible::LineBoundary, &start, &end);
+    }
+    std::vector<Line> up;
+    line = text->textAtOffset(count - 1, QAccessible::LineBoundary, &start, &end);
+    while (start >= 0 && up.size() <= lines.size()) {
+        up.insert(up.begin(), Line{start, end, line});
+        line = text->textBeforeOffset(start, QAccessible::LineBoundary, &start, &end);
+    }
+    ASSERT_EQ(down.size(), lines.size());
+    ASSERT_EQ(up.size(), lines.size());
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        EXPECT_EQ(down[i].start, lines[i].start) << str(lines[i].text);
+        EXPECT_EQ(up[i].start, lines[i].start) << str(lines[i].text);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(About, AboutText, ::testing::ValuesIn(kTexts),
                          [](const ::testing::TestParamInfo<TextCase> &info) {
                              return std::string(info.param.name);

@@ -1,6 +1,7 @@
 // What a screen reader is told, by focus and name changes (the events it speaks): the end of
 // a run, a switch of tab by keyboard, the effect of a preset; and what it must not hear, an
 // unnamed page stack or a measure row read as a window between a row and its group.
+#include "accessibility.h"
 #include "counter_measure.h"
 #include "counter_measure_form.h"
 #include "graphs_dialog.h"
@@ -616,6 +617,41 @@ TEST_P(PresetSays, APressSaysHowManyMeasuresAreOnThroughTheWindowsNoticeEvenTwic
     EXPECT_EQ(notice->role(), QAccessible::Notification);
     EXPECT_EQ(str(notice->text(QAccessible::Name)), afterPress());
     EXPECT_EQ(notice->parent(), top);
+}
+
+// A screen reader keeps the names it has read, and a name change reaches it without the
+// name: so new words come on a new notice, which alone is the window's last child.
+TEST_F(Announce, EveryAnnouncementIsANewNoticeInPlaceOfTheLast)
+{
+    QAccessibleInterface *top = QAccessible::queryAccessibleInterface(window.get());
+    // The toolkit hands out the last freed id again; a notice must not take one a screen
+    // reader has met on another object.
+    QAccessible::Id freed = 0;
+    {
+        QWidget gone;
+        freed = QAccessible::uniqueId(QAccessible::queryAccessibleInterface(&gone));
+    }
+    announce(window.get(), QStringLiteral("Наибольшее значение: 25000000"));
+    EXPECT_NE(QAccessible::uniqueId(top->child(top->childCount() - 1)), freed);
+    const int children = top->childCount();
+    QAccessibleInterface *first = top->child(children - 1);
+    ASSERT_NE(first, nullptr);
+    const QAccessible::Id firstId = QAccessible::uniqueId(first);
+
+    EventRecorder events;
+    announce(window.get(), QStringLiteral("Включено мер: 12 из 15"));
+    EXPECT_EQ(top->childCount(), children);
+    QAccessibleInterface *second = top->child(children - 1);
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(QAccessible::uniqueId(second), firstId);
+    EXPECT_EQ(QAccessible::accessibleInterface(firstId), nullptr) << "the old notice stays behind";
+    EXPECT_EQ(second->role(), QAccessible::Notification);
+    EXPECT_EQ(str(second->text(QAccessible::Name)), "Включено мер: 12 из 15");
+    EXPECT_EQ(second->parent(), top);
+    EXPECT_EQ(top->indexOfChild(second), children - 1);
+    if (EventRecorder::bridgeOn()) {
+        EXPECT_EQ(events.notices(), std::vector<std::string>{"Включено мер: 12 из 15"});
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(FourButtons, PresetSays, ::testing::ValuesIn(kPresets),

@@ -480,7 +480,12 @@ TEST(ScriptsRun, UnderXvfbRunSaysHowToEndItAndCtrlCLeavesNothing)
         Foreground run;
         run.setProcessEnvironment(environment);
         run.setProcessChannelMode(QProcess::MergedChannels);
-        run.start(QStringLiteral("xvfb-run"), {QStringLiteral("-a"), sourceRoot() + QStringLiteral("/scripts/run")});
+        // "-a" finds a free display by the lock files in this system's /tmp; another root
+        // on the machine (a fresh system's chroot) has its own, so each run starts its search
+        // elsewhere.
+        const QString firstDisplay = QString::number(100 + getpid() % 800);
+        run.start(QStringLiteral("xvfb-run"), {QStringLiteral("-a"), QStringLiteral("-n"), firstDisplay,
+                                               sourceRoot() + QStringLiteral("/scripts/run")});
         ASSERT_TRUE(run.waitForStarted(10000)) << qPrintable(run.errorString());
         // The group's id, taken while it runs: kill(-0) would be this test's own group.
         const pid_t group = pid_t(run.processId());

@@ -323,11 +323,12 @@ TEST_F(SpokenResults, MenuEntriesSayTheirStateEitherWayAndTheirShortcut)
     {
         const char *name;
         const char *binding;
+        const char *description; // a check box's shortcut: no screen reader misses it there
     } kEntries[] = {
-        {"Сравнивать с предыдущим запуском", ";;<Control>d"},
-        {"Показать весь запуск", ";;<Control>0"},
-        {"Копировать изображение", ";;<Control><Shift>c"},
-        {"Копировать данные", ";;<Control>c"},
+        {"Сравнивать с предыдущим запуском", nullptr, "Ctrl+D"},
+        {"Показать весь запуск", ";;<Control>0", ""},
+        {"Копировать изображение", ";;<Control><Shift>c", ""},
+        {"Копировать данные", ";;<Control>c", ""},
     };
     int found = 0;
     for (int i = 0; i < list->childCount(); ++i) {
@@ -343,7 +344,8 @@ TEST_F(SpokenResults, MenuEntriesSayTheirStateEitherWayAndTheirShortcut)
             ASSERT_NE(actions, nullptr);
             ASSERT_FALSE(actions->actionNames().isEmpty());
             EXPECT_EQ(actions->keyBindingsForAction(actions->actionNames().first()),
-                      QStringList{QString::fromUtf8(c.binding)});
+                      c.binding ? QStringList{QString::fromUtf8(c.binding)} : QStringList());
+            EXPECT_EQ(str(entry->text(QAccessible::Description)), c.description);
             const bool check = std::string(c.name) == kEntries[0].name;
             // A check box says its state either way; a plain entry has none.
             EXPECT_EQ(entry->role(), check ? QAccessible::CheckBox : QAccessible::MenuItem);

@@ -294,12 +294,18 @@ TEST_F(SpokenMainWindow, TheAboutTextIsReadLineByLineAndWordByWord)
     for (const char *word : {"COVID-19?", "пандемии?", "не предпринимать?"})
         EXPECT_NE(all.find(word), std::string::npos) << word << " never came; the lines:\n" << all;
     // Word by word along the third line ("2) Как именно …"): its last word too, then the
-    // next line's first.
+    // next line's first. Down to it line by line: Orca 48 puts a page tab and a button
+    // between the text's lines, as Qt 5's bridge misplaces them in window coordinates.
     session->pressKeys({"ctrl+Prior", "ctrl+Next", "Tab", "Tab"});
     session->waitForSilence(500ms, kWait);
-    for (int i = 0; i < 3; ++i)
+    bool onThirdLine = false;
+    for (int i = 0; i < 8 && !onThirdLine; ++i) {
+        const std::size_t before = session->spokenCount();
         session->pressKeys({"KP_Page_Up"});
-    session->waitForSilence(500ms, kWait);
+        session->waitForSilence(500ms, kWait);
+        onThirdLine = session->waitForSpoken(std::regex("^2\\) Как именно.*"), before, 0ms) >= 0;
+    }
+    EXPECT_TRUE(onThirdLine) << "flat review never reached the third line";
     const std::size_t words = session->spokenCount();
     for (int i = 0; i < 10; ++i)
         session->pressKeys({"KP_Right"});

@@ -124,11 +124,11 @@ TEST_F(SpokenResultsWindow, TheMenuOpensOnItsFirstEntryWithItsStateAndShortcut)
     std::size_t from = 0;
     const std::string first = press("shift+F10", "Сравнивать с предыдущим запуском", &from);
     EXPECT_TRUE(std::regex_search(first, std::regex(session->word("not checked")))) << first;
-    // Its shortcut comes with it (Orca 43 says it as a phrase of its own).
+    // Its shortcut comes with it, once (as a phrase of its own, or the entry's description).
     EXPECT_EQ(count("Ctrl+D", from), 1) << said(from);
     press("Down", "Крупно");
-    const std::string next = press("Down", "Показать весь запуск");
-    EXPECT_NE(next.find("Ctrl+0"), std::string::npos) << next;
+    press("Down", "Показать весь запуск", &from);
+    EXPECT_EQ(count("Ctrl+0", from), 1) << said(from);
     press("Escape", "Течение эпидемии", &from);
     EXPECT_EQ(count(kRunEnded, from), 0) << "closing the menu replayed the run's end:\n"
                                          << said(from);
